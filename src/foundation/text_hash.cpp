@@ -7,10 +7,10 @@ namespace kri {
 namespace {
 
 constexpr std::uint32_t kPolynomial = 0xEDB88320u;
-constexpr int kSlices = 8;
+constexpr int kSlices = 16;
 
 // table[0] is the classic byte-at-a-time table; table[k][b] is the CRC of byte b followed
-// by k zero bytes, which lets the loop fold eight bytes per step.
+// by k zero bytes, which lets the loop fold sixteen bytes per step.
 using SliceTables = std::array<std::array<std::uint32_t, 256>, kSlices>;
 
 constexpr SliceTables MakeTables() {
@@ -53,18 +53,26 @@ inline std::uint64_t LoadLittleEndian(const std::uint8_t* p) {
     return v;
 }
 
+// The CRC contribution of eight bytes followed by `after` more bytes.
+inline std::uint32_t Fold(std::uint64_t word, int after) {
+    std::uint32_t r = 0;
+    for (int i = 0; i < 8; ++i) r ^= kTables[after + 7 - i][(word >> (8 * i)) & 0xFF];
+    return r;
+}
+
 template <bool kCaseless>
 std::uint32_t Crc(const void* bytes, std::size_t count) {
     const auto* p = static_cast<const std::uint8_t*>(bytes);
     std::uint32_t r = 0;
     for (; count >= kSlices; count -= kSlices, p += kSlices) {
-        std::uint64_t word = LoadLittleEndian(p);
-        if constexpr (kCaseless) word = LowerEight(word);
-        word ^= r;
-        r = kTables[7][word & 0xFF] ^ kTables[6][(word >> 8) & 0xFF] ^
-            kTables[5][(word >> 16) & 0xFF] ^ kTables[4][(word >> 24) & 0xFF] ^
-            kTables[3][(word >> 32) & 0xFF] ^ kTables[2][(word >> 40) & 0xFF] ^
-            kTables[1][(word >> 48) & 0xFF] ^ kTables[0][word >> 56];
+        std::uint64_t first = LoadLittleEndian(p);
+        std::uint64_t second = LoadLittleEndian(p + 8);
+        if constexpr (kCaseless) {
+            first = LowerEight(first);
+            second = LowerEight(second);
+        }
+        first ^= r;
+        r = Fold(first, 8) ^ Fold(second, 0);
     }
     for (; count > 0; --count, ++p) {
         const std::uint8_t b = kCaseless ? LowerByte(*p) : *p;
