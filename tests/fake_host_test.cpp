@@ -91,6 +91,12 @@ class ModuleSide {
         InText in(name);
         return Server(code, in.Bytes(), in.Count(), out.Bytes(), out.Count(), W(&occurrence));
     }
+    // A service with two buffers and a position ('MPAI', 'MFAI').
+    std::uint32_t At(std::uint32_t code, std::uint32_t position, OutBuffer& name,
+                     OutBuffer& value) {
+        return Server(code, name.Bytes(), name.Count(), value.Bytes(), value.Count(),
+                      W(&position));
+    }
 
  private:
     KRIRequest request_;
@@ -305,17 +311,11 @@ TEST(FakeHostTest, AnswersArgumentsByPositionAndByName) {
     ModuleSide module(host);
 
     OutBuffer name(32), value(32);
-    std::uint32_t position = 1;
-    EXPECT_EQ(module.Server(code::kGetPostArgumentAt, name.Bytes(), name.Count(), value.Bytes(),
-                            value.Count(), W(&position)),
-              code::kOk);
+    EXPECT_EQ(module.At(code::kGetPostArgumentAt, 1, name, value), code::kOk);
     EXPECT_EQ(name.Text(), "subject");
     EXPECT_EQ(value.Text(), "A rather long subject line of 40");
-
-    position = 3;
-    EXPECT_EQ(module.Server(code::kGetPostArgumentAt, name.Bytes(), name.Count(), value.Bytes(),
-                            value.Count(), W(&position)),
-              code::kNotFound);
+    OutBuffer pastName(32), pastValue(32);
+    EXPECT_EQ(module.At(code::kGetPostArgumentAt, 3, pastName, pastValue), code::kNotFound);
 
     OutBuffer second(32);
     EXPECT_EQ(module.Lookup(code::kGetPostArgument, "to", 1, second), code::kOk);
@@ -333,10 +333,7 @@ TEST(FakeHostTest, TwoBufferAnswerAsksOnlyForTheOneTooSmall) {
     host.PathArg("n", std::string(40, 'x'));
     ModuleSide module(host);
     OutBuffer name(32), value(32);
-    std::uint32_t position = 0;
-    EXPECT_EQ(module.Server(code::kGetPathArgumentAt, name.Bytes(), name.Count(), value.Bytes(),
-                            value.Count(), W(&position)),
-              code::kBufferTooSmall);
+    EXPECT_EQ(module.At(code::kGetPathArgumentAt, 0, name, value), code::kBufferTooSmall);
     EXPECT_EQ(name.count, 32u);
     EXPECT_EQ(value.count, 40u);
     EXPECT_TRUE(name.GuardIntact());

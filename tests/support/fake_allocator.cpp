@@ -9,9 +9,22 @@ FakeAllocator& FakeAllocator::Instance() {
     return *instance;
 }
 
-void* FakeAllocator::Allocate(KRIWord byteCount) { return Instance().Grant(byteCount); }
+// Both entries are called from module code, which nothing may unwind through.
+void* FakeAllocator::Allocate(KRIWord byteCount) noexcept {
+    try {
+        return Instance().Grant(byteCount);
+    } catch (...) {
+        return nullptr;
+    }
+}
 
-void FakeAllocator::Release(void* block) { Instance().TakeBack(block); }
+void FakeAllocator::Release(void* block) noexcept {
+    try {
+        Instance().TakeBack(block);
+    } catch (...) {
+        // Only locking can throw here; the block then stays allocated.
+    }
+}
 
 void* FakeAllocator::Grant(std::size_t byteCount) {
     std::lock_guard lock(mutex_);
@@ -19,7 +32,12 @@ void* FakeAllocator::Grant(std::size_t byteCount) {
     // A zero-byte request still gets a distinct block, as from the C heap.
     void* block = std::malloc(byteCount == 0 ? 1 : byteCount);
     if (block == nullptr) return nullptr;
-    live_.insert(block);
+    try {
+        live_.insert(block);
+    } catch (...) {
+        std::free(block);
+        throw;
+    }
     ++total_;
     return block;
 }

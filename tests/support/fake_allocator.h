@@ -24,8 +24,8 @@ class FakeAllocator {
     static FakeAllocator& Instance();
 
     // The entries placed in KRIRequest::allocate and KRIRequest::release.
-    static void* KRI_HOSTCALL Allocate(KRIWord byteCount);
-    static void KRI_HOSTCALL Release(void* block);
+    static void* KRI_HOSTCALL Allocate(KRIWord byteCount) noexcept;
+    static void KRI_HOSTCALL Release(void* block) noexcept;
 
     FakeAllocator(const FakeAllocator&) = delete;
     FakeAllocator& operator=(const FakeAllocator&) = delete;

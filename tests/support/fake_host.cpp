@@ -55,18 +55,27 @@ KRIRequest FakeHost::Request(std::uint32_t selector) {
 
 std::uint32_t FakeHost::OnServer(KRIWord context, KRIWord code, KRIWord p1, KRIWord p2,
                                  KRIWord p3, KRIWord p4, KRIWord p5) {
-    FakeHost* host = Live(context);
-    if (host == nullptr) return code::kUnknownError;
     const KRIWord words[] = {p1, p2, p3, p4, p5};
-    return host->Serve(std::uint32_t(code), words, 5, &FakeHost::AnswerServer);
+    return Dispatch(context, code, words, 5, &FakeHost::AnswerServer);
 }
 
 std::uint32_t FakeHost::OnDatabase(KRIWord context, KRIWord code, KRIWord p1, KRIWord p2,
                                    KRIWord p3, KRIWord p4, KRIWord p5, KRIWord p6) {
-    FakeHost* host = Live(context);
-    if (host == nullptr) return code::kUnknownError;
     const KRIWord words[] = {p1, p2, p3, p4, p5, p6};
-    return host->Serve(std::uint32_t(code), words, 6, &FakeHost::AnswerDatabase);
+    return Dispatch(context, code, words, 6, &FakeHost::AnswerDatabase);
+}
+
+std::uint32_t FakeHost::Dispatch(KRIWord context, KRIWord code, const KRIWord* words,
+                                 std::size_t count, Answerer answer) noexcept {
+    // The callbacks are entered from module code, which nothing may unwind through.
+    try {
+        FakeHost* host = Live(context);
+        if (host == nullptr) return code::kUnknownError;
+        return host->Serve(std::uint32_t(code), words, count, answer);
+    } catch (const std::exception& error) {
+        ADD_FAILURE() << "fake host: " << error.what();
+        return code::kUnknownError;
+    }
 }
 
 std::uint32_t FakeHost::Serve(std::uint32_t code, const KRIWord* words, std::size_t count,

@@ -101,6 +101,8 @@ class FakeHost {
                                                  KRIWord p5, KRIWord p6);
     using Answerer = std::uint32_t (FakeHost::*)(std::uint32_t code, CallArguments& args,
                                                  bool fails);
+    static std::uint32_t Dispatch(KRIWord context, KRIWord code, const KRIWord* words,
+                                  std::size_t count, Answerer answer) noexcept;
     // Records one call of either callback and has `answer` decode and answer it.
     std::uint32_t Serve(std::uint32_t code, const KRIWord* words, std::size_t count,
                         Answerer answer);
