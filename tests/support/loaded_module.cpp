@@ -21,7 +21,10 @@ std::string ModulePath(const char* path) {
 }  // namespace
 
 LoadedModule::LoadedModule(const char* path) : path_(ModulePath(path)) {
-    handle_ = dlopen(path_.c_str(), RTLD_NOW | RTLD_LOCAL);
+    // RTLD_NODELETE keeps the module mapped for the rest of the process: its C++ runtime's
+    // own start-up blocks then stay reachable instead of showing as leaks, and mail threads
+    // a test started never run on unmapped code.
+    handle_ = dlopen(path_.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
     if (handle_ == nullptr) throw std::runtime_error("cannot load module: " + std::string(dlerror()));
     entry_ = reinterpret_cast<KRIEntryPoint>(dlsym(handle_, "ProcessKRIRequest"));
     if (entry_ == nullptr) {
