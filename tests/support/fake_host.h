@@ -95,6 +95,15 @@ class FakeHost {
 
  private:
     struct Service;
+    template <typename Field>
+    FakeHost& Set(Field& field, std::string value) {
+        field = std::move(value);
+        return *this;
+    }
+    FakeHost& Add(Pairs& pairs, std::string name, std::string value) {
+        pairs.emplace_back(std::move(name), std::move(value));
+        return *this;
+    }
     static const Service* FindService(std::uint32_t code);
     static FakeHost* Live(KRIWord context);
     static std::uint32_t KRI_HOSTCALL OnServer(KRIWord context, KRIWord code, KRIWord p1,
