@@ -44,7 +44,7 @@ enum class FilePermissions {
 
 // Opens the regular file at path. Returns an invalid handle when the path is null or
 // empty, the disposition or the sharing refuses, the path is not a regular file, or the
-// system refuses. A refused open changes nothing on disk.
+// system refuses. A refused open leaves an existing file as it was.
 FileHandle OpenFile(const char* path, FileAccess access, FileCreation creation,
                     FileSharing sharing, FilePermissions permissions = FilePermissions::kDefault);
 
