@@ -1,0 +1,108 @@
+// ProcessKRIRequest: the module's one export. It branches on the request's selector,
+// runs the matching piece of the module, writes the collected page output with one
+// 'MWtS' and returns a four-character result code. Nothing escapes it: an exception
+// (exhausted memory) is answered with 'MUnk' and, while a tag is served, an error report
+// built without allocating.
+#include <cstdint>
+
+#include "foundation/memory.h"
+#include "foundation/text_string.h"
+#include "host/callback_arguments.h"
+#include "host/four_char_code.h"
+#include "host/host_calls.h"
+#include "host/kri_request.h"
+#include "host/module_identity.h"
+#include "tags/administration.h"
+#include "tags/tag_table.h"
+
+namespace kri {
+namespace {
+
+std::uint32_t Initialize(KRIRequest& request) {
+    SetHostAllocator(request.allocate, request.release);
+    bool ok = RegisterModuleName(request, module::kName);
+    ok &= RegisterModuleVersion(request, module::kVersion);
+    ok &= RegisterModuleAuthor(request, module::kAuthor);
+    ok &= RegisterVersionTracker(request, module::kVersionTracker);
+    for (const TagRecord* tag = TagTable(); tag->handler; ++tag) ok &= RegisterTag(request, tag->key.Name());
+    ok &= RegisterAction(request, module::ActionKey());
+    return ok ? code::kOk : code::kUnknownError;
+}
+
+std::uint32_t ServeTag(KRIRequest& request, KRIString& output) {
+    const KRINameKey name = GetTagName(request);
+    KRIString enabled;
+    GetPreference(request, name.Name(), enabled, "yes");
+    if (enabled == "no") return code::kOk;
+    for (const TagRecord* tag = TagTable(); tag->handler; ++tag)
+        if (tag->key == name) return tag->handler(request, output);
+    return code::kOk;
+}
+
+std::uint32_t ServeAction(KRIRequest& request, KRIString& output) {
+    const auto action = Administration().action;
+    if (!action || !(GetActionName(request) == module::ActionKey())) return code::kOk;
+    return action(request, output);
+}
+
+std::uint32_t ServePage(KRIRequest& request, std::uint32_t selector) {
+    KRIString output;
+    std::uint32_t result = code::kOk;
+    const AdministrationHandlers& admin = Administration();
+    switch (selector) {
+        case code::kTag: result = ServeTag(request, output); break;
+        case code::kAction: result = ServeAction(request, output); break;
+        case code::kGetPreferencesPage:
+            if (admin.buildPreferencesPage) admin.buildPreferencesPage(request, output);
+            break;
+        case code::kSetPreferencesPage:
+            if (admin.savePreferencesPage) admin.savePreferencesPage(request);
+            break;
+    }
+    WriteOutput(request, output);
+    return result;
+}
+
+std::uint32_t Dispatch(KRIRequest& request) {
+    if (request.selector > UINT32_MAX) return code::kUnknownSelector;
+    const auto selector = std::uint32_t(request.selector);
+    switch (selector) {
+        case code::kInitialize: return Initialize(request);
+        case code::kTerminate: return code::kOk;
+        case code::kTag:
+        case code::kAction:
+        case code::kGetPreferencesPage:
+        case code::kSetPreferencesPage: return ServePage(request, selector);
+        default: return code::kUnknownSelector;
+    }
+}
+
+// Static texts with their NUL, so the report needs no memory of its own.
+constexpr char kFailureMessage[] = "The tag could not be completed: the server ran out of memory.";
+constexpr char kFailureExplanation[] =
+    "The page was served without this tag's output. Try the page again later.";
+
+void ReportFailureWithoutAllocating(KRIRequest& request) {
+    std::uint32_t messageCount = sizeof kFailureMessage;
+    std::uint32_t explanationCount = sizeof kFailureExplanation;
+    host::CallServer(request, code::kReportError, host::Word(kFailureMessage),
+                     host::Word(&messageCount), host::Word(kFailureExplanation),
+                     host::Word(&explanationCount));
+}
+
+}  // namespace
+}  // namespace kri
+
+extern "C" __attribute__((visibility("default"))) std::uint32_t KRI_ENTRY
+ProcessKRIRequest(KRIRequest* request) {
+    if (!request) return kri::code::kUnknownError;
+    try {
+        return kri::Dispatch(*request);
+    } catch (...) {
+        try {
+            if (request->selector == kri::code::kTag) kri::ReportFailureWithoutAllocating(*request);
+        } catch (...) {
+        }
+        return kri::code::kUnknownError;
+    }
+}

@@ -1,0 +1,21 @@
+// What the module tells the host about itself at 'MIni': its name, version, author, the
+// address of its version-tracking service, and the key of its administration action.
+//
+// Thread rules: the action key is replaced only while 'MIni' runs, before any other event;
+// everything else is constant.
+#pragma once
+
+#include "foundation/name_key.h"
+
+namespace kri::module {
+
+inline constexpr const char* kName = "Quillet";
+inline constexpr const char* kVersion = "2.1.2";
+inline constexpr const char* kAuthor = "Ondrell Software, Inc.";
+inline constexpr const char* kVersionTracker = "https://quillet.example/versions";
+inline constexpr const char* kActionName = "SendMail";
+
+// "SendMail" until the host names the action otherwise at registration.
+KRINameKey& ActionKey();
+
+}  // namespace kri::module

@@ -1,0 +1,10 @@
+#include "tags/administration.h"
+
+namespace kri {
+
+const AdministrationHandlers& Administration() {
+    static constexpr AdministrationHandlers kHandlers = {nullptr, nullptr, nullptr};
+    return kHandlers;
+}
+
+}  // namespace kri

@@ -1,0 +1,14 @@
+#include "tags/tag_table.h"
+
+namespace kri {
+namespace {
+
+const TagRecord kTags[] = {
+    {KRINameKey(), nullptr},
+};
+
+}  // namespace
+
+const TagRecord* TagTable() { return kTags; }
+
+}  // namespace kri
