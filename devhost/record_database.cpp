@@ -127,7 +127,7 @@ std::uint32_t RecordDatabase::CreateRecord(std::uint32_t handle) {
 std::uint32_t RecordDatabase::AddRecord(std::uint32_t handle) {
     return WithOpen(handle, [&](OpenDatabase& open) -> std::uint32_t {
         if (!open.current || open.current->number != 0) return kFailed;
-        Record& record = open.current;
+        Record& record = *open.current;
         std::string columns;
         std::string placeholders;
         for (const auto& [field, value] : record.values) {
@@ -150,7 +150,7 @@ std::uint32_t RecordDatabase::AddRecord(std::uint32_t handle) {
 std::uint32_t RecordDatabase::UpdateRecord(std::uint32_t handle) {
     return WithOpen(handle, [&](OpenDatabase& open) -> std::uint32_t {
         if (!open.current || open.current->number == 0) return kFailed;
-        Record& record = open.current;
+        Record& record = *open.current;
         if (record.changed.empty()) return kOk;
         std::string assignments;
         for (const std::string& field : record.changed) {
