@@ -7,8 +7,9 @@
 namespace devhost {
 
 std::unique_ptr<LoadedModule> LoadedModule::Load(const std::string& path, std::string& error) {
-    // RTLD_LOCAL keeps the module's symbols out of the host's namespace, as a server would.
-    void* library = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    // RTLD_LOCAL keeps the module's symbols out of the host's namespace, as a server would;
+    // RTLD_NODELETE keeps its code mapped after unloading, for a mail thread still ending.
+    void* library = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
     if (library == nullptr) {
         const char* reason = dlerror();
         error = reason != nullptr ? reason : "dlopen failed";
