@@ -71,18 +71,19 @@ TEST_F(ClockTest, NowIsTheLocalTimeOfTheZone) {
         int minutesEast;  // zones without summer time, so the offset is fixed
     };
     const Row rows[] = {{"UTC0", 0}, {"IST-5:30", 330}, {"NPT-5:45", 345}, {"XYZ11", -660}};
+    using namespace std::chrono;
     for (const Row& row : rows) {
         UseZone(row.tz);
-        const auto before = std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now());
+        const auto before = floor<seconds>(system_clock::now());
         const LocalTime now = SystemClock().Now();
-        const auto after = std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now());
+        const auto after = floor<seconds>(system_clock::now());
         const auto moment = AsUtc(now, row.minutesEast);
         EXPECT_GE(moment, before) << row.tz;
         EXPECT_LE(moment, after) << row.tz;
         EXPECT_GE(now.millisecond, 0) << row.tz;
         EXPECT_LE(now.millisecond, 999) << row.tz;
-        const auto localDay = std::chrono::floor<std::chrono::days>(moment + std::chrono::minutes(row.minutesEast));
-        EXPECT_EQ(now.dayOfWeek, static_cast<int>(std::chrono::weekday(localDay).c_encoding())) << row.tz;
+        const weekday localWeekday(floor<days>(moment + minutes(row.minutesEast)));
+        EXPECT_EQ(now.dayOfWeek, static_cast<int>(localWeekday.c_encoding())) << row.tz;
     }
 }
 

@@ -13,16 +13,12 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/system_handle.h"
+
 namespace kri::platform {
 
-// A connected socket, or none. A small value: copying it does not duplicate the socket,
-// so exactly one copy is handed to Close.
-struct SocketHandle {
-    static constexpr std::intptr_t kNone = -1;
-    std::intptr_t value = kNone;
-
-    bool IsValid() const { return value != kNone; }
-};
+// A connected socket, or none.
+using SocketHandle = SystemHandle<struct SocketTag>;
 
 enum class WaitResult { kReady, kTimeout, kError };
 

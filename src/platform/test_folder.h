@@ -4,20 +4,26 @@
 // Thread rules: owned by the test that made it.
 #pragma once
 
-#include <stdlib.h>
-
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <string>
+
+#include "platform/path.h"
 
 namespace kri::platform {
 
 class TestFolder {
  public:
     TestFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "quillet-XXXXXX").string();
-        if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
+        std::random_device random;
+        std::error_code error;
+        const auto base = std::filesystem::temp_directory_path(error);
+        for (int attempt = 0; attempt < 100 && path_.empty() && !error; ++attempt) {
+            auto candidate = base / ("quillet-" + std::to_string(random()));
+            if (std::filesystem::create_directory(candidate, error)) path_ = candidate.string();
+        }
     }
     ~TestFolder() {
         std::error_code ignored;
@@ -29,7 +35,7 @@ class TestFolder {
     bool IsMade() const { return !path_.empty(); }
 
     // The path of name inside the folder.
-    std::string Path(const std::string& name) const { return path_ + "/" + name; }
+    std::string Path(const std::string& name) const { return path_ + kPathSeparator + name; }
 
     // Makes or replaces the file name with text; returns its path.
     std::string Write(const std::string& name, const std::string& text) const {

@@ -15,7 +15,9 @@ namespace {
 
 constexpr unsigned char kUnusedStackByte = 0xA5;
 
-std::size_t RoundUp(std::size_t value, std::size_t unit) { return (value + unit - 1) / unit * unit; }
+std::size_t RoundUp(std::size_t value, std::size_t unit) {
+    return (value + unit - 1) / unit * unit;
+}
 
 // The size to ask pthreads for; 0, which it refuses, for a size beyond any address space.
 std::size_t StackSizeFor(std::size_t usableBytes) {
