@@ -5,9 +5,10 @@
 // results.
 //
 // Thread rules: every function may be called from any thread. A socket is used by one
-// thread at a time. The socket calls require the network to be started (NetworkStart
-// without its matching NetworkStop yet); the start is counted, so threads that start
-// and stop it independently never pull it from under each other.
+// thread at a time. Every call after the three NetworkStart... ones requires the network
+// to be started (a NetworkStart whose NetworkStop has not come yet); the start is
+// counted, so threads that start and stop it independently never pull it from under
+// each other.
 #pragma once
 
 #include <cstddef>
