@@ -26,23 +26,25 @@ KRIRequest Prepare(std::optional<FakeHost>& host, std::int64_t n) {
     return host->Request(kri::code::kTag);
 }
 
-void Ours(benchmark::State& state) {
+// Times work(request) alone, on a fresh host each time.
+template <typename Work>
+void Measure(benchmark::State& state, Work work) {
     std::optional<FakeHost> host;
     for (auto _ : state) {
         state.PauseTiming();
         KRIRequest request = Prepare(host, state.range(0));
         state.ResumeTiming();
-        benchmark::DoNotOptimize(ProcessKRIRequest(&request));
+        work(request);
     }
     state.SetComplexityN(state.range(0));
 }
 
+void Ours(benchmark::State& state) {
+    Measure(state, [](KRIRequest& request) { benchmark::DoNotOptimize(ProcessKRIRequest(&request)); });
+}
+
 void Peer(benchmark::State& state) {
-    std::optional<FakeHost> host;
-    for (auto _ : state) {
-        state.PauseTiming();
-        KRIRequest request = Prepare(host, state.range(0));
-        state.ResumeTiming();
+    Measure(state, [](KRIRequest& request) {
         std::string joined;
         KRIString name, value;
         for (std::uint32_t position = 0; kri::GetPathArgumentAt(request, position, name, value); ++position) {
@@ -50,8 +52,7 @@ void Peer(benchmark::State& state) {
             joined.append(value.CStr(), value.Length());
         }
         benchmark::DoNotOptimize(joined.data());
-    }
-    state.SetComplexityN(state.range(0));
+    });
 }
 
 }  // namespace
