@@ -91,6 +91,15 @@ class RunningHost:
             raise AssertionError("quillet-host ended with %s:\n%s" % (self.process.returncode, self.stderr))
         return self.stderr
 
+    def registered_tags(self):
+        """The tag names the module registered, as the host logged them at start."""
+        with open(os.path.join(self.state, "quillet.log"), encoding="utf-8") as log:
+            for line in log:
+                found = re.search(r"; tags: (.*?); action:", line)
+                if found:
+                    return set() if found.group(1) == "none" else set(found.group(1).split(", "))
+        return set()
+
     def request(self, method, path, body=None, headers=None, auth=None):
         connection = http.client.HTTPConnection("127.0.0.1", self.port, timeout=30)
         headers = dict(headers or {})
