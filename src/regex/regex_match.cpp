@@ -11,21 +11,26 @@ void RegexMatcher::ClearRuns(KRIRegexRun* runs, std::uint32_t count) {
 std::int64_t RegexMatcher::Match(const KRIRegexNode& node, std::uint32_t position) {
     if (position >= length_) return -1;
     std::uint32_t end = position;
-    if (!Repeat(node, position, end)) return -1;
-    if (node.Has(KRIRegexNode::kLineStart) && position != 0 && !IsLineBreak(position - 1)) return -1;
-    if (node.Has(KRIRegexNode::kLineEnd) && end != length_ && !IsLineBreak(end)) return -1;
-    if (node.Has(KRIRegexNode::kGroup)) captures_[node.GroupNumber()] = {position, end - position};
+    if (node.IsLeaf()) {
+        end += LeafRepetitions(node, position);
+        if (end - position < node.Minimum()) return -1;
+    } else if (!Repeat(node, end)) {
+        return -1;
+    }
+    constexpr std::uint16_t kChecks = KRIRegexNode::kLineStart | KRIRegexNode::kLineEnd | KRIRegexNode::kGroup;
+    if (node.Has(kChecks) && !Anchor(node, position, end)) return -1;
     return end - position;
 }
 
-bool RegexMatcher::Repeat(const KRIRegexNode& node, std::uint32_t position, std::uint32_t& end) {
-    if (node.IsLeaf()) {
-        const std::uint32_t count = LeafRepetitions(node, position);
-        end = position + count;
-        return count >= node.Minimum();
-    }
+bool RegexMatcher::Anchor(const KRIRegexNode& node, std::uint32_t position, std::uint32_t end) {
+    if (node.Has(KRIRegexNode::kLineStart) && position != 0 && !IsLineBreak(position - 1)) return false;
+    if (node.Has(KRIRegexNode::kLineEnd) && end != length_ && !IsLineBreak(end)) return false;
+    if (node.Has(KRIRegexNode::kGroup)) captures_[node.GroupNumber()] = {position, end - position};
+    return true;
+}
+
+bool RegexMatcher::Repeat(const KRIRegexNode& node, std::uint32_t& end) {
     std::uint32_t count = 0;
-    end = position;
     while (end < length_) {
         const std::int64_t taken = Iterate(node, end);
         if (taken < 0) break;
@@ -51,10 +56,15 @@ std::int64_t RegexMatcher::Iterate(const KRIRegexNode& node, std::uint32_t posit
     return at - position;
 }
 
+// A bounded repetition scans at most its maximum (255) bytes; only an unbounded one can
+// scan far, and it remembers its run.
 std::uint32_t RegexMatcher::LeafRepetitions(const KRIRegexNode& leaf, std::uint32_t position) {
     if (!leaf.Repeats()) return leaf.Accepts(bytes_[position]) ? 1 : 0;
-    const std::uint32_t run = RunEnd(leaf, position) - position;
-    return leaf.Maximum() == 0 ? run : std::min<std::uint32_t>(run, leaf.Maximum());
+    if (leaf.Maximum() == 0) return RunEnd(leaf, position) - position;
+    const std::uint32_t limit = position + std::min<std::uint32_t>(leaf.Maximum(), length_ - position);
+    std::uint32_t end = position;
+    while (end < limit && leaf.Accepts(bytes_[end])) ++end;
+    return end - position;
 }
 
 std::uint32_t RegexMatcher::RunEnd(const KRIRegexNode& leaf, std::uint32_t position) {

@@ -11,9 +11,9 @@
 // '$' at the end of the text or before either.
 //
 // Cost: the recursion is as deep as the tree, never deeper with the text. A repeated
-// leaf scans its run of accepted bytes once and remembers where the run ends, so a later
-// attempt that starts inside the run finds its end at once; one match at one position
-// then takes time linear in the text, for every pattern.
+// leaf without an upper limit scans its run of accepted bytes once and remembers where the
+// run ends, so a later attempt that starts inside the run finds its end at once; one
+// match at one position then takes time linear in the text, for every pattern.
 //
 // Thread rules: one matcher per text, used by one thread.
 #pragma once
@@ -57,12 +57,16 @@ class RegexMatcher {
     std::int64_t Match(const KRIRegexNode& node, std::uint32_t position);
 
  private:
-    // Runs the node's repetition loop from `position`; sets end to where the last
-    // iteration stopped and returns whether the minimum was reached.
-    bool Repeat(const KRIRegexNode& node, std::uint32_t position, std::uint32_t& end);
+    // Runs the repetition loop of a sequence, group or alternation from `end`; moves end
+    // to where the last iteration stopped and returns whether the minimum was reached.
+    bool Repeat(const KRIRegexNode& node, std::uint32_t& end);
+    // Checks the line anchors of a node that matched from position to end, and records
+    // a group's match; false when an anchor does not hold.
+    bool Anchor(const KRIRegexNode& node, std::uint32_t position, std::uint32_t end);
     // One iteration of a sequence, group or alternation: its length or -1.
     std::int64_t Iterate(const KRIRegexNode& node, std::uint32_t position);
     // How many times the leaf matches in a row from `position`, within its maximum.
+    // REQUIRES: position < the text's length.
     std::uint32_t LeafRepetitions(const KRIRegexNode& leaf, std::uint32_t position);
     std::uint32_t RunEnd(const KRIRegexNode& leaf, std::uint32_t position);
     bool IsLineBreak(std::uint32_t position) const {

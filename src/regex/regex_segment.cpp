@@ -6,13 +6,17 @@
 namespace kri {
 namespace {
 
+// Copies the text into `out` with the markers inserted. `out` has room for the text and
+// two markers for every '[' and '(' of it.
 class Segmenter {
  public:
-    Segmenter(std::string_view text, KRIString& marked) : text_(text), marked_(marked) {}
+    Segmenter(std::string_view text, char* out) : text_(text), out_(out) {}
 
     std::int32_t Run();
+    std::uint32_t Length() const { return length_; }
 
  private:
+    void Put(char c) { out_[length_++] = c; }
     // Closes the bracket expression or group whose ']' or ')' is at i: copies it and a
     // following quantifier (one of `singles`, or a brace form), then the marker. Returns
     // false for a brace form without '}'. Leaves i on the last byte taken.
@@ -21,7 +25,8 @@ class Segmenter {
     std::int32_t FailureAt(std::size_t position) const;
 
     std::string_view text_;
-    KRIString& marked_;
+    char* out_;
+    std::uint32_t length_ = 0;
     bool inBracket_ = false;
     bool inGroup_ = false;
     std::uint32_t bracketAt_ = 0;  // position of the open '[' in the marked text
@@ -31,29 +36,29 @@ std::int32_t Segmenter::Run() {
     for (std::size_t i = 0; i < text_.size(); ++i) {
         const char c = text_[i];
         if (inBracket_) {
-            if (c != ']' || marked_.Length() == bracketAt_ + 1) {
-                marked_ += c;
+            if (c != ']' || length_ == bracketAt_ + 1) {
+                Put(c);
                 continue;
             }
-            if (!Close(i, "*+?", kBracketMarker)) return FailureAt(marked_.Length());
+            if (!Close(i, "*+?", kBracketMarker)) return FailureAt(length_);
             inBracket_ = false;
         } else if (c == '[') {
-            marked_ += kBracketMarker;
-            bracketAt_ = marked_.Length();
-            marked_ += c;
+            Put(kBracketMarker);
+            bracketAt_ = length_;
+            Put(c);
             inBracket_ = true;
         } else if (c == '(') {
-            if (inGroup_) return FailureAt(marked_.Length());
+            if (inGroup_) return FailureAt(length_);
             OpenGroup();
         } else if (c == ')' && inGroup_) {
-            if (!Close(i, "$*+?", kGroupMarker)) return FailureAt(marked_.Length());
+            if (!Close(i, "$*+?", kGroupMarker)) return FailureAt(length_);
             inGroup_ = false;
         } else {
-            marked_ += c;
+            Put(c);
         }
     }
     if (inBracket_) return FailureAt(bracketAt_);
-    if (inGroup_) return FailureAt(marked_.Length());
+    if (inGroup_) return FailureAt(length_);
     return 0;
 }
 
@@ -68,8 +73,8 @@ bool Segmenter::Close(std::size_t& i, std::string_view singles, char marker) {
             if (last == std::string_view::npos) return false;
         }
     }
-    marked_.Append(text_.data() + i, std::uint32_t(last - i + 1));
-    marked_ += marker;
+    for (; i <= last; ++i) Put(text_[i]);
+    Put(marker);
     i = last;
     return true;
 }
@@ -77,14 +82,13 @@ bool Segmenter::Close(std::size_t& i, std::string_view singles, char marker) {
 // The marker goes before a '^' that directly precedes the '(', so the anchor stays with
 // the group.
 void Segmenter::OpenGroup() {
-    const std::uint32_t length = marked_.Length();
-    if (length != 0 && marked_.CharAt(length - 1) == '^') {
-        marked_.SetCharAt(length - 1, kGroupMarker);
-        marked_ += '^';
+    if (length_ != 0 && out_[length_ - 1] == '^') {
+        out_[length_ - 1] = kGroupMarker;
+        Put('^');
     } else {
-        marked_ += kGroupMarker;
+        Put(kGroupMarker);
     }
-    marked_ += '(';
+    Put('(');
     inGroup_ = true;
 }
 
@@ -98,10 +102,14 @@ std::int32_t Segmenter::FailureAt(std::size_t position) const {
 
 std::int32_t MarkSegments(const KRIString& text, KRIString& marked) {
     const std::string_view view(text.CStr(), text.Length());
-    const std::size_t openers = std::count(view.begin(), view.end(), '[') + std::count(view.begin(), view.end(), '(');
+    const std::uint64_t room = view.size() + 2 * std::uint64_t(std::count(view.begin(), view.end(), '[') +
+                                                               std::count(view.begin(), view.end(), '('));
+    if (room > UINT32_MAX - 64) throw KRIObject::MemoryAllocationFailure();
     marked.Clear();
-    marked.Reserve(std::uint32_t(std::min<std::uint64_t>(view.size() + 2 * std::uint64_t(openers), UINT32_MAX - 64)));
-    return Segmenter(view, marked).Run();
+    Segmenter segmenter(view, marked.GetBuffer(std::uint32_t(room)));
+    const std::int32_t result = segmenter.Run();
+    marked.ReleaseBuffer(std::int32_t(segmenter.Length()));
+    return result;
 }
 
 }  // namespace kri

@@ -1,6 +1,7 @@
 #include "regex/regex_substitute.h"
 
 #include <cstdint>
+#include <iterator>
 #include <string_view>
 
 namespace kri {
@@ -40,7 +41,22 @@ constexpr Substitution kSubstitutions[] = {
     {"\\v", "\v"},
 };
 
+constexpr std::size_t kClassNameRows = 12;
+
 std::string_view View(const KRIString& text) { return {text.CStr(), text.Length()}; }
+
+bool IsShorthandLetter(char c) {
+    for (std::size_t row = kClassNameRows; row < std::size(kSubstitutions); ++row)
+        if (kSubstitutions[row].text[1] == c) return true;
+    return false;
+}
+
+bool HasShorthand(std::string_view text) {
+    for (std::size_t at = text.find('\\'); at != std::string_view::npos && at + 1 < text.size();
+         at = text.find('\\', at + 1))
+        if (IsShorthandLetter(text[at + 1])) return true;
+    return false;
+}
 
 // Replaces the occurrences of one row from left to right without overlap, building the
 // result once at its final size (replacing in place would move the tail every time).
@@ -69,7 +85,15 @@ void ReplaceEvery(KRIString& text, const Substitution& row) {
 
 KRIString SubstituteShorthands(const KRIString& pattern) {
     KRIString text(pattern);
-    for (const Substitution& row : kSubstitutions) ReplaceEvery(text, row);
+    // The class-name rows can only apply to a text with "[:"; their output holds no
+    // "[:" of its own.
+    if (View(text).find("[:") != std::string_view::npos)
+        for (std::size_t row = 0; row < kClassNameRows; ++row) ReplaceEvery(text, kSubstitutions[row]);
+    // The shorthand rows can only apply to a backslash followed by one of their letters,
+    // which the class-name rows may have brought together by removing a name between.
+    if (HasShorthand(View(text)))
+        for (std::size_t row = kClassNameRows; row < std::size(kSubstitutions); ++row)
+            ReplaceEvery(text, kSubstitutions[row]);
     return text;
 }
 
