@@ -1,10 +1,11 @@
 // Self-tests of the fake host: its callbacks are driven directly, the way the module calls
 // them, so every tag test can trust what the fake host answers and records.
 #include <dlfcn.h>
+#include <link.h>
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
-#include <cmath>
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <thread>
@@ -593,13 +594,16 @@ TEST(FakeAllocatorTest, CountsStayExactUnderConcurrentThreads) {
 }
 
 TEST(ElfSymbolsTest, ListsOnlyTheSymbolsALibraryDefines) {
-    Dl_info info{};
-    double (*cosine)(double) = &std::cos;
-    ASSERT_NE(dladdr(reinterpret_cast<void*>(cosine), &info), 0);
-    const std::vector<std::string> symbols = DefinedDynamicSymbols(info.dli_fname);
-    EXPECT_TRUE(std::binary_search(symbols.begin(), symbols.end(), "cos")) << info.dli_fname;
-    EXPECT_FALSE(std::binary_search(symbols.begin(), symbols.end(), "malloc"))
-        << "an imported symbol is not an export";
+    void* libm = dlopen("libm.so.6", RTLD_NOW);
+    ASSERT_NE(libm, nullptr) << dlerror();
+    link_map* map = nullptr;
+    ASSERT_EQ(dlinfo(libm, RTLD_DI_LINKMAP, &map), 0) << dlerror();
+    const std::string path = map->l_name;
+    dlclose(libm);
+    const std::vector<std::string> symbols = DefinedDynamicSymbols(path);
+    EXPECT_TRUE(std::binary_search(symbols.begin(), symbols.end(), "cos")) << path;
+    EXPECT_FALSE(std::binary_search(symbols.begin(), symbols.end(), "__assert_fail"))
+        << "libm imports it from libc; an import is not an export";
 }
 
 TEST(ElfSymbolsTest, RefusesAFileThatIsNoElfObject) {

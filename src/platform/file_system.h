@@ -28,7 +28,7 @@ bool ReadItemStatus(const char* path, ItemStatus& status);
 // returns false when to exists, from does not, or the system refuses.
 bool MoveItem(const char* from, const char* to);
 
-// Removes the file at path. Returns false when it is not a file or cannot be removed.
+// Removes the file at path. Returns false when it is a folder or cannot be removed.
 bool RemoveFile(const char* path);
 
 // Removes the folder at path. Returns false when it is not empty or cannot be removed.

@@ -22,7 +22,8 @@ bool StartDetachedThread(ThreadEntry entry, void* argument, std::size_t stackByt
 // For tests: runs entry(argument) on a new thread with a stack as StartDetachedThread
 // gives it, waits for the thread to end and returns the peak number of stack bytes it
 // used (the high-water mark of a pattern laid into the stack before entry runs).
-// Returns 0 when no thread could be started.
+// Returns 0, without running entry, when no thread could be started or its stack could
+// not be examined.
 std::size_t MeasurePeakStackUse(ThreadEntry entry, void* argument, std::size_t stackBytes);
 
 }  // namespace kri::platform

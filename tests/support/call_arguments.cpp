@@ -117,29 +117,33 @@ bool CallArguments::RestZero() {
     return !violated_;
 }
 
-std::uint32_t CallArguments::Answer(std::initializer_list<std::string_view> answers) {
+std::uint32_t CallArguments::Answer(std::initializer_list<std::string_view> list) {
+    const std::vector<std::string_view> answers(list);
     if (answers.size() != buffers_.size()) {
         ADD_FAILURE() << "fake host: " << answers.size() << " answers for " << buffers_.size()
                       << " buffers";
         return code::kUnknownError;
     }
-    bool tooSmall = faults_.tooSmallTwice;
-    auto answer = answers.begin();
-    for (const OutBuffer& buffer : buffers_) tooSmall |= (answer++)->size() > buffer.capacity;
+    std::vector<std::uint32_t> needs(buffers_.size());
+    bool tooSmall = false;
+    for (std::size_t i = 0; i < buffers_.size(); ++i) {
+        needs[i] = Need(buffers_[i], answers[i]);
+        tooSmall |= needs[i] != 0;
+    }
     if (tooSmall) {
-        answer = answers.begin();
-        for (const OutBuffer& buffer : buffers_) {
-            const auto needed = static_cast<std::uint32_t>((answer++)->size());
-            if (faults_.tooSmallTwice)
-                *buffer.count = std::max(needed, buffer.capacity + 1);
-            else if (needed > buffer.capacity)
-                *buffer.count = needed;
+        for (std::size_t i = 0; i < buffers_.size(); ++i) {
+            if (needs[i] != 0) *buffers_[i].count = needs[i];
         }
         return code::kBufferTooSmall;
     }
-    answer = answers.begin();
-    for (const OutBuffer& buffer : buffers_) Fill(buffer, *answer++);
+    for (std::size_t i = 0; i < buffers_.size(); ++i) Fill(buffers_[i], answers[i]);
     return code::kOk;
+}
+
+std::uint32_t CallArguments::Need(const OutBuffer& buffer, std::string_view answer) const {
+    const auto size = static_cast<std::uint32_t>(answer.size());
+    if (faults_.tooSmallTwice) return std::max(size, buffer.capacity + 1);
+    return size > buffer.capacity ? size : 0;
 }
 
 void CallArguments::Fill(const OutBuffer& buffer, std::string_view answer) const {

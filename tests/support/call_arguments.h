@@ -79,6 +79,8 @@ class CallArguments {
     T* Pointer(std::size_t slot);
     bool Claim(std::size_t slot, std::size_t width);
     bool Violation(std::size_t slot, const std::string& what);
+    // The capacity `buffer` must grow to for `answer`, or 0 when it is large enough.
+    std::uint32_t Need(const OutBuffer& buffer, std::string_view answer) const;
     void Fill(const OutBuffer& buffer, std::string_view answer) const;
 
     const KRIWord* words_;

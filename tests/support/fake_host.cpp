@@ -104,69 +104,39 @@ CallArguments::Faults FakeHost::FaultsOf(std::uint32_t code) const {
     return {tooSmallTwice_.count(code) > 0, overstated_.count(code) > 0};
 }
 
-FakeHost& FakeHost::Tag(std::string name) {
-    tag_ = std::move(name);
-    return *this;
-}
+FakeHost& FakeHost::Tag(std::string name) { return Set(tag_, std::move(name)); }
+FakeHost& FakeHost::Body(std::string body) { return Set(body_, std::move(body)); }
+FakeHost& FakeHost::Action(std::string name) { return Set(action_, std::move(name)); }
+FakeHost& FakeHost::VirtualHost(std::string name) { return Set(virtualHost_, std::move(name)); }
+FakeHost& FakeHost::ModuleFolder(std::string path) { return Set(moduleFolder_, std::move(path)); }
+FakeHost& FakeHost::RenameAction(std::string name) { return Set(actionRename_, std::move(name)); }
 
 FakeHost& FakeHost::Param(std::string name, std::string value) {
-    params_.emplace_back(std::move(name), std::move(value));
-    return *this;
-}
-
-FakeHost& FakeHost::Body(std::string body) {
-    body_ = std::move(body);
-    return *this;
-}
-
-FakeHost& FakeHost::Action(std::string name) {
-    action_ = std::move(name);
-    return *this;
+    return Add(params_, std::move(name), std::move(value));
 }
 
 FakeHost& FakeHost::PathArg(std::string name, std::string value) {
-    pathArgs_.emplace_back(std::move(name), std::move(value));
-    return *this;
+    return Add(pathArgs_, std::move(name), std::move(value));
 }
 
 FakeHost& FakeHost::PostArg(std::string name, std::string value) {
-    postArgs_.emplace_back(std::move(name), std::move(value));
-    return *this;
+    return Add(postArgs_, std::move(name), std::move(value));
 }
 
 FakeHost& FakeHost::Cgi(std::string name, std::string value) {
-    cgi_[std::move(name)] = std::move(value);
-    return *this;
-}
-
-FakeHost& FakeHost::VirtualHost(std::string name) {
-    virtualHost_ = std::move(name);
-    return *this;
-}
-
-FakeHost& FakeHost::ModuleFolder(std::string path) {
-    moduleFolder_ = std::move(path);
-    return *this;
+    return Set(cgi_[std::move(name)], std::move(value));
 }
 
 FakeHost& FakeHost::DataFolder(std::string name, std::string path) {
-    dataFolders_[std::move(name)] = std::move(path);
-    return *this;
+    return Set(dataFolders_[std::move(name)], std::move(path));
 }
 
 FakeHost& FakeHost::PagePath(std::string location, std::string path) {
-    pagePaths_[std::move(location)] = std::move(path);
-    return *this;
+    return Set(pagePaths_[std::move(location)], std::move(path));
 }
 
 FakeHost& FakeHost::Preference(std::string key, std::string value) {
-    preferences_[std::move(key)] = std::move(value);
-    return *this;
-}
-
-FakeHost& FakeHost::RenameAction(std::string hostName) {
-    actionRename_ = std::move(hostName);
-    return *this;
+    return Set(preferences_[std::move(key)], std::move(value));
 }
 
 FakeHost& FakeHost::UseDatabase(std::unique_ptr<FakeDatabase> database) {

@@ -3,16 +3,20 @@
 // argument as a strict host would (see CallArguments), records each call, and can fail,
 // refuse or misreport on purpose.
 //
-// Use: script the answers, then pass Request(selector) to ProcessKRIRequest (through a
-// LoadedModule) or to a module function, then inspect Output(), Errors(), Calls() ...
+// Use: script the answers, hand Request(selector) to the module, inspect the records.
 //
 //   FakeHost host;
 //   host.Tag("kriButton").Param("name", "go").Param("value", "Go");
 //   KRIRequest request = host.Request(code::kTag);
+//   LoadedModule module;               // whole-module tests: the built libquillet.so
+//   EXPECT_EQ(module(request), 0u);    // unit tests call a module function instead
+//   EXPECT_EQ(host.Output(), "...");
 //
 // Texts are compared exactly except parameter names, which match without regard to ASCII
 // case, like a real host. Unscripted answers ('MTag', 'MTBd', 'MVrH', ...) fail with
-// 'MNtF'. 'MRfA' answers the name it was given unless RenameAction says otherwise.
+// 'MNtF'. 'MRfA' answers the name it was given unless RenameAction says otherwise. A call
+// that fails leaves the module's buffers and counts as they were. The records of output,
+// errors, log lines, registrations, status and redirect hold accepted calls only.
 //
 // Thread rules: one FakeHost per test, used by one thread; it must outlive every request
 // made from it. The allocator it hands out is process-wide and thread-safe; the host's
@@ -69,7 +73,7 @@ class FakeHost {
     // Faults, by service code; each returns *this.
     // Fails every call of `code` with 'MUnk', or only its nth call (counting from 0).
     FakeHost& Fail(std::uint32_t code, int nth = -1);
-    // Answers 'MBtS' to every call of `code`, so the repeated call is refused too.
+    // Answers 'MBtS' to every call of `code` that has an answer, also to the repeated call.
     FakeHost& TooSmallTwice(std::uint32_t code);
     // On success sets the counts of `code` above the capacity the module offered.
     FakeHost& OverstateCount(std::uint32_t code);
@@ -91,6 +95,15 @@ class FakeHost {
 
  private:
     struct Service;
+    template <typename Field>
+    FakeHost& Set(Field& field, std::string value) {
+        field = std::move(value);
+        return *this;
+    }
+    FakeHost& Add(Pairs& pairs, std::string name, std::string value) {
+        pairs.emplace_back(std::move(name), std::move(value));
+        return *this;
+    }
     static const Service* FindService(std::uint32_t code);
     static FakeHost* Live(KRIWord context);
     static std::uint32_t KRI_HOSTCALL OnServer(KRIWord context, KRIWord code, KRIWord p1,

@@ -21,8 +21,12 @@ std::string ModulePath(const char* path) {
 }  // namespace
 
 LoadedModule::LoadedModule(const char* path) : path_(ModulePath(path)) {
-    handle_ = dlopen(path_.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (handle_ == nullptr) throw std::runtime_error("cannot load module: " + std::string(dlerror()));
+    // The module stays mapped until the process ends: its statically linked C++ runtime
+    // keeps heap blocks that only its own data segment points to, and a mail thread may
+    // still be running its code.
+    handle_ = dlopen(path_.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
+    if (handle_ == nullptr)
+        throw std::runtime_error("cannot load module: " + std::string(dlerror()));
     entry_ = reinterpret_cast<KRIEntryPoint>(dlsym(handle_, "ProcessKRIRequest"));
     if (entry_ == nullptr) {
         dlclose(handle_);

@@ -1,0 +1,144 @@
+// Threads over pthreads. The stack size asked for is the stack the entry may use: the
+// part glibc keeps for itself inside a thread's stack (the guard page and the static
+// thread-local storage, both within the system's minimum) is added on top.
+#include <pthread.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <limits>
+#include <new>
+
+#include "platform/thread.h"
+
+namespace kri::platform {
+namespace {
+
+constexpr unsigned char kUnusedStackByte = 0xA5;
+
+std::size_t RoundUp(std::size_t value, std::size_t unit) {
+    return (value + unit - 1) / unit * unit;
+}
+
+// The size to ask pthreads for; 0, which it refuses, for a size beyond any address space.
+std::size_t StackSizeFor(std::size_t usableBytes) {
+    if (usableBytes > std::numeric_limits<std::size_t>::max() / 2) {
+        return 0;
+    }
+    const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+    const auto minimum = static_cast<std::size_t>(sysconf(_SC_THREAD_STACK_MIN));
+    return RoundUp(usableBytes, page) + RoundUp(minimum, page);
+}
+
+void RunGuarded(ThreadEntry entry, void* argument) {
+    try {
+        entry(argument);
+    } catch (...) {
+        // Nobody is left to hear of it; ending the host process would be worse.
+    }
+}
+
+bool Launch(void* (*main)(void*), void* job, std::size_t stackBytes, bool detached,
+            pthread_t& thread) {
+    pthread_attr_t attributes;
+    if (pthread_attr_init(&attributes) != 0) {
+        return false;
+    }
+    bool started =
+        pthread_attr_setstacksize(&attributes, StackSizeFor(stackBytes)) == 0 &&
+        (!detached || pthread_attr_setdetachstate(&attributes, PTHREAD_CREATE_DETACHED) == 0) &&
+        pthread_create(&thread, &attributes, main, job) == 0;
+    pthread_attr_destroy(&attributes);
+    return started;
+}
+
+struct DetachedJob {
+    ThreadEntry entry;
+    void* argument;
+};
+
+void* DetachedMain(void* raw) {
+    DetachedJob job = *static_cast<DetachedJob*>(raw);
+    delete static_cast<DetachedJob*>(raw);
+    RunGuarded(job.entry, job.argument);
+    return nullptr;
+}
+
+struct MeasuredJob {
+    ThreadEntry entry;
+    void* argument;
+    std::size_t peak;
+};
+
+// The lowest usable address of the calling thread's stack (just above its guard page).
+unsigned char* StackLow() {
+    pthread_attr_t attributes;
+    void* low = nullptr;
+    std::size_t size = 0;
+    if (pthread_getattr_np(pthread_self(), &attributes) != 0) {
+        return nullptr;
+    }
+    pthread_attr_getstack(&attributes, &low, &size);
+    pthread_attr_destroy(&attributes);
+    return static_cast<unsigned char*>(low);
+}
+
+// Lays the pattern into the free stack from low up to a little below this function's
+// own frame. The sanitizer must not check these writes: they land below the stack
+// pointer, in memory no frame owns yet.
+__attribute__((noinline, no_sanitize_address)) void FillFreeStack(unsigned char* low) {
+    constexpr std::size_t kOwnFrameMargin = 512;
+    auto* top = static_cast<unsigned char*>(__builtin_frame_address(0)) - kOwnFrameMargin;
+    for (volatile unsigned char* p = low; p < top; ++p) {
+        *p = kUnusedStackByte;
+    }
+}
+
+// The lowest address above low whose pattern byte was overwritten.
+__attribute__((noinline, no_sanitize_address)) unsigned char* HighWaterMark(unsigned char* low,
+                                                                            unsigned char* top) {
+    volatile unsigned char* p = low;
+    while (p < top && *p == kUnusedStackByte) {
+        ++p;
+    }
+    return const_cast<unsigned char*>(p);
+}
+
+void* MeasuredMain(void* raw) {
+    auto* job = static_cast<MeasuredJob*>(raw);
+    auto* top = static_cast<unsigned char*>(__builtin_frame_address(0));
+    unsigned char* low = StackLow();
+    if (low == nullptr) {
+        return nullptr;
+    }
+    FillFreeStack(low);
+    RunGuarded(job->entry, job->argument);
+    job->peak = static_cast<std::size_t>(top - HighWaterMark(low, top));
+    return nullptr;
+}
+
+}  // namespace
+
+bool StartDetachedThread(ThreadEntry entry, void* argument, std::size_t stackBytes) {
+    auto* job = new (std::nothrow) DetachedJob{entry, argument};
+    if (job == nullptr) {
+        return false;
+    }
+    pthread_t thread;
+    if (!Launch(DetachedMain, job, stackBytes, true, thread)) {
+        delete job;
+        return false;
+    }
+    return true;
+}
+
+std::size_t MeasurePeakStackUse(ThreadEntry entry, void* argument, std::size_t stackBytes) {
+    MeasuredJob job{entry, argument, 0};
+    pthread_t thread;
+    if (!Launch(MeasuredMain, &job, stackBytes, false, thread)) {
+        return 0;
+    }
+    pthread_join(thread, nullptr);
+    return job.peak;
+}
+
+}  // namespace kri::platform

@@ -1,0 +1,186 @@
+// The built module, loaded as a host loads it, driven through ProcessKRIRequest: its
+// export, registration, dispatch of unknown events, memory routing and exhausted memory.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "host/four_char_code.h"
+#include "support/fake_host.h"
+#include "support/loaded_module.h"
+
+namespace kri {
+namespace {
+
+using test::FakeHost;
+using test::LoadedModule;
+
+// The module's tags in registration order; a build registers a prefix-ordered subset.
+const std::vector<std::string> kAllTags = {"kriButton",   "kriPathArgument", "kriPGP",
+                                           "kriPostArgument", "kriSendMail", "kriValidateData"};
+
+std::uint32_t Initialize(const LoadedModule& module, FakeHost& host) {
+    KRIRequest request = host.Request(code::kInitialize);
+    return module(request);
+}
+
+TEST(Entry, ExportsOnlyProcessKRIRequest) {
+    const LoadedModule module;
+    EXPECT_EQ(module.ExportedSymbols(), std::vector<std::string>{"ProcessKRIRequest"});
+}
+
+TEST(Entry, InitializeRegistersInOrder) {
+    const LoadedModule module;
+    FakeHost host;
+    EXPECT_EQ(Initialize(module, host), code::kOk);
+    std::vector<std::uint32_t> codes;
+    for (const auto& call : host.Calls()) codes.push_back(call.code);
+    ASSERT_GE(codes.size(), 5u);
+    EXPECT_EQ(std::vector<std::uint32_t>(codes.begin(), codes.begin() + 4),
+              (std::vector<std::uint32_t>{code::kRegisterModuleName, code::kRegisterModuleVersion,
+                                          code::kRegisterModuleAuthor,
+                                          code::kRegisterVersionTracker}));
+    EXPECT_EQ(codes.back(), code::kRegisterAction);
+    EXPECT_EQ(host.Registered(code::kRegisterModuleName), std::vector<std::string>{"Quillet"});
+    EXPECT_EQ(host.Registered(code::kRegisterModuleVersion), std::vector<std::string>{"2.1.2"});
+    EXPECT_EQ(host.Registered(code::kRegisterModuleAuthor),
+              std::vector<std::string>{"Ondrell Software, Inc."});
+    EXPECT_EQ(host.Registered(code::kRegisterVersionTracker),
+              std::vector<std::string>{"https://quillet.example/versions"});
+    EXPECT_EQ(host.Registered(code::kRegisterAction), std::vector<std::string>{"SendMail"});
+
+    const auto tags = host.Registered(code::kRegisterTag);
+    auto next = kAllTags.begin();
+    for (const auto& tag : tags) {
+        next = std::find(next, kAllTags.end(), tag);
+        ASSERT_NE(next, kAllTags.end()) << tag << " registered out of order or unknown";
+        ++next;
+    }
+    for (const auto& call : host.CallsOf(code::kRegisterTag))
+        EXPECT_EQ(call.numbers, std::vector<std::uint32_t>{1});
+    EXPECT_TRUE(host.CallsOf(code::kWriteOutput).empty());
+}
+
+TEST(Entry, EveryRegistrationIsTriedWhenOneFails) {
+    for (std::uint32_t failing : {code::kRegisterModuleName, code::kRegisterModuleVersion,
+                                  code::kRegisterModuleAuthor, code::kRegisterVersionTracker,
+                                  code::kRegisterAction}) {
+        const LoadedModule module;
+        FakeHost reference, host;
+        Initialize(module, reference);
+        host.Fail(failing);
+        EXPECT_EQ(Initialize(module, host), code::kUnknownError);
+        EXPECT_EQ(host.Calls().size(), reference.Calls().size());
+    }
+}
+
+TEST(Entry, UnknownSelectorCallsNothing) {
+    const LoadedModule module;
+    FakeHost host;
+    Initialize(module, host);
+    FakeHost quiet;
+    for (std::uint32_t selector : {FourCharCode("MXyz"), 0u, 0xFFFFFFFFu}) {
+        KRIRequest request = quiet.Request(selector);
+        EXPECT_EQ(module(request), code::kUnknownSelector);
+    }
+    if (sizeof(KRIWord) > 4) {
+        // A selector is a 32-bit code; a wider value is no event of ours.
+        KRIRequest wide = quiet.Request(code::kTag);
+        wide.selector = (~KRIWord(0) - 0xFFFFFFFFu) + code::kTag;
+        EXPECT_EQ(module(wide), code::kUnknownSelector);
+    }
+    EXPECT_TRUE(quiet.Calls().empty());
+}
+
+TEST(Entry, TerminateWritesNothing) {
+    const LoadedModule module;
+    FakeHost host;
+    Initialize(module, host);
+    KRIRequest request = host.Request(code::kTerminate);
+    EXPECT_EQ(module(request), code::kOk);
+    EXPECT_TRUE(host.CallsOf(code::kWriteOutput).empty());
+}
+
+TEST(Entry, UnmatchedTagReadsNameAndPreferenceAndWritesNothing) {
+    const LoadedModule module;
+    FakeHost init;
+    Initialize(module, init);
+    FakeHost host;
+    host.Tag("otherModuleTag");
+    KRIRequest request = host.Request(code::kTag);
+    EXPECT_EQ(module(request), code::kOk);
+    ASSERT_EQ(host.Calls().size(), 2u);
+    EXPECT_EQ(host.Calls()[0].code, code::kGetTagName);
+    EXPECT_EQ(host.Calls()[1].code, code::kGetPreference);
+    EXPECT_EQ(host.Calls()[1].texts, std::vector<std::string>{"otherModuleTag"});
+}
+
+TEST(Entry, BlocksTakenFromTheHostAreGivenBack) {
+    const LoadedModule module;
+    FakeHost host;
+    auto& allocator = host.Allocator();
+    Initialize(module, host);
+    const std::size_t live = allocator.LiveBlocks();
+    const std::size_t total = allocator.TotalAllocations();
+    for (int i = 0; i < 3; ++i) {
+        FakeHost page;
+        page.Tag(std::string(40, 'x')).Preference(std::string(40, 'x'), std::string(50, 'y'));
+        KRIRequest request = page.Request(code::kTag);
+        module(request);
+        KRIRequest prefs = page.Request(code::kGetPreferencesPage);
+        module(prefs);
+    }
+    EXPECT_GT(allocator.TotalAllocations(), total) << "requests allocate from the host";
+    EXPECT_EQ(allocator.LiveBlocks(), live);
+    EXPECT_EQ(allocator.ForeignReleases(), 0u) << "no block from before 'MIni' went to the host";
+}
+
+// Refuses each allocation of one request in turn: the request always ends with a result
+// code, a refused tag sends an error report, and the process lives on.
+TEST(Entry, ExhaustedMemoryNeverCrossesTheEntry) {
+    const LoadedModule module;
+    FakeHost init;
+    Initialize(module, init);
+    auto& allocator = init.Allocator();
+    bool refusalSeen = true;
+    for (std::size_t n = 1; refusalSeen && n < 500; ++n) {
+        FakeHost host;
+        host.Tag(std::string(40, 't')).Preference(std::string(40, 't'), std::string(40, 'y'));
+        const std::size_t before = allocator.TotalAllocations();
+        const std::size_t live = allocator.LiveBlocks();
+        allocator.RefuseAllocation(n);
+        KRIRequest request = host.Request(code::kTag);
+        const std::uint32_t result = module(request);
+        const std::size_t granted = allocator.TotalAllocations() - before;
+        refusalSeen = granted >= n;  // the nth request was reached and refused
+        allocator.ClearFaults();
+        EXPECT_EQ(allocator.LiveBlocks(), live) << "refusal " << n << " leaked";
+        if (result != code::kOk) {
+            EXPECT_EQ(result, code::kUnknownError) << n;
+            EXPECT_EQ(host.Errors().size(), 1u) << n;
+        }
+    }
+    EXPECT_FALSE(refusalSeen) << "the request never ran to completion";
+    FakeHost after;
+    after.Tag("x");
+    KRIRequest request = after.Request(code::kTag);
+    EXPECT_EQ(module(request), code::kOk) << "the module still serves after the failures";
+}
+
+TEST(Entry, RefusingEveryAllocationIsAnswered) {
+    const LoadedModule module;
+    FakeHost host;
+    Initialize(module, host);
+    host.Tag("anything");
+    host.Allocator().RefuseAll(true);
+    KRIRequest request = host.Request(code::kTag);
+    const std::uint32_t result = module(request);
+    host.Allocator().RefuseAll(false);
+    EXPECT_EQ(result, code::kUnknownError);
+    ASSERT_EQ(host.Errors().size(), 1u);
+    EXPECT_NE(host.Errors()[0].first.find("ran out of memory"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace kri
