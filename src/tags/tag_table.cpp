@@ -2,6 +2,7 @@
 
 #include "tags/argument_tags.h"
 #include "tags/button_tag.h"
+#include "tags/pgp_tag.h"
 
 namespace kri {
 namespace {
@@ -11,6 +12,7 @@ namespace {
 const TagRecord kTags[] = {
     {KRINameKey("kriButton", true), ButtonTag},
     {KRINameKey("kriPathArgument", true), PathArgumentTag},
+    {KRINameKey("kriPGP", true), PgpTag},
     {KRINameKey("kriPostArgument", true), PostArgumentTag},
     {KRINameKey(), nullptr},
 };
