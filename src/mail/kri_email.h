@@ -20,9 +20,11 @@
 
 class KRIEmail : public KRIThread {
  public:
-    // Room for the conversation, the name lookup and composing the message, measured
-    // with the platform's stack meter (see the mail driver's --measure-stack).
-    static constexpr std::size_t kStackBytes = 24576;
+    // The whole delivery was measured at 6.6 KB of stack (11 KB with the address
+    // sanitizer), and at 13 KB when the name lookup goes to a DNS server; 24 KB would
+    // leave too thin a margin for resolver and system library variations, so 64 KB.
+    // tests/mail measures it again (the mail driver's --measure-stack).
+    static constexpr std::size_t kStackBytes = 65536;
 
     explicit KRIEmail(const KRIMailFields& fields) : KRIThread(kStackBytes), fields_(fields) {}
     ~KRIEmail() override = default;
