@@ -66,6 +66,25 @@ class SmtpSink:
             return list(self.recorder.messages)
 
 
+class _Background:
+    """Serves a socketserver server on a thread of its own while in a with block."""
+
+    def __init__(self, server):
+        self.server = server
+        self.server.daemon_threads = True
+        self.server.request_queue_size = 256
+        self.port = server.server_address[1]
+        self.thread = threading.Thread(target=server.serve_forever, args=(POLL_SECONDS,), daemon=True)
+
+    def __enter__(self):
+        self.thread.start()
+        return self
+
+    def __exit__(self, *exc):
+        self.server.shutdown()
+        self.server.server_close()
+
+
 # ---------------------------------------------------------------- fault server
 
 class Close:
@@ -116,7 +135,7 @@ NORMAL_SCRIPT = {
 }
 
 
-class FaultServer:
+class FaultServer(_Background):
     """A scripted SMTP peer. script maps a step (greeting, HELO, MAIL, RCPT, DATA,
     END for the end of the data, QUIT) to a reply text or one of the behaviours above;
     steps not named answer as a normal server does. deliveries() holds every message
@@ -126,7 +145,6 @@ class FaultServer:
         self.script = dict(NORMAL_SCRIPT)
         self.script.update(script or {})
         self.lock = threading.Lock()
-        self.commands = []
         self.delivered = []
         self.stopping = threading.Event()
         outer = self
@@ -135,21 +153,11 @@ class FaultServer:
             def handle(self):
                 outer._converse(self.request)
 
-        socketserver.ThreadingTCPServer.allow_reuse_address = True
-        self.server = socketserver.ThreadingTCPServer((HOST, 0), Handler)
-        self.server.daemon_threads = True
-        self.server.request_queue_size = 256
-        self.port = self.server.server_address[1]
-        self.thread = threading.Thread(target=self.server.serve_forever, args=(POLL_SECONDS,), daemon=True)
-
-    def __enter__(self):
-        self.thread.start()
-        return self
+        super().__init__(socketserver.ThreadingTCPServer((HOST, 0), Handler))
 
     def __exit__(self, *exc):
         self.stopping.set()
-        self.server.shutdown()
-        self.server.server_close()
+        super().__exit__(*exc)
 
     @property
     def address(self):
@@ -158,10 +166,6 @@ class FaultServer:
     def deliveries(self):
         with self.lock:
             return list(self.delivered)
-
-    def received_commands(self):
-        with self.lock:
-            return list(self.commands)
 
     def _reply(self, sock, step):
         """Answers one step; False when the conversation ends here."""
@@ -195,8 +199,6 @@ class FaultServer:
                 if not line:
                     return
                 verb = line.split(b":")[0].split(b" ")[0].strip().upper().decode("latin-1")
-                with self.lock:
-                    self.commands.append(line.decode("latin-1").rstrip("\r\n"))
                 step = verb if verb in ("HELO", "MAIL", "RCPT", "DATA", "QUIT") else None
                 if step is None:
                     sock.sendall(b"500 unknown command\r\n")
@@ -233,7 +235,7 @@ class FaultServer:
 
 # ---------------------------------------------------------------- report receiver
 
-class ReportReceiver:
+class ReportReceiver(_Background):
     """An HTTP server that records every form posted to it, in order. The first
     `redirects` requests are answered 302 to the same path with "/moved" in front,
     the next `failures` requests 500; every other request 200."""
@@ -271,19 +273,7 @@ class ReportReceiver:
                 self.end_headers()
                 self.wfile.write(b"OK")
 
-        self.server = http.server.ThreadingHTTPServer((HOST, 0), Handler)
-        self.server.daemon_threads = True
-        self.server.request_queue_size = 256
-        self.port = self.server.server_address[1]
-        self.thread = threading.Thread(target=self.server.serve_forever, args=(POLL_SECONDS,), daemon=True)
-
-    def __enter__(self):
-        self.thread.start()
-        return self
-
-    def __exit__(self, *exc):
-        self.server.shutdown()
-        self.server.server_close()
+        super().__init__(http.server.ThreadingHTTPServer((HOST, 0), Handler))
 
     @property
     def address(self):
