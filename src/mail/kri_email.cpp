@@ -1,6 +1,5 @@
 #include "mail/kri_email.h"
 
-#include "datetime/date.h"
 #include "mail/mail_threads.h"
 #include "mail/message_file_name.h"
 #include "mail/message_store.h"
@@ -12,12 +11,6 @@
 namespace {
 
 constexpr char kNotStoredNote[] = " [the message could not be stored in the log folder]";
-
-// The Date header's value: now, in the zone of the given offset, or in the server's
-// own zone when there is none.
-KRIString MailDateNow(const KRIDecimal& offset) {
-    return KRIDate().Format(kri::MailDateTemplate(), !offset.IsEmpty(), offset);
-}
 
 }  // namespace
 
@@ -40,7 +33,7 @@ void KRIEmail::Run() {
 }
 
 bool KRIEmail::Compose(KRIString& data) const {
-    const KRIString date = MailDateNow(fields_.gmtOffset);
+    const KRIString date = kri::MailDateNow(fields_.gmtOffset);
     if (fields_.messageFile.IsEmpty()) {
         data = kri::ComposeNewMessage(fields_, date);
         return true;

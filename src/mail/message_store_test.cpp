@@ -12,7 +12,7 @@
 
 #include "mail/mail_test_folder.h"
 #include "mail/mail_test_text.h"
-#include "platform/frozen_clock.h"
+#include "datetime/frozen_server_clock.h"
 
 namespace kri {
 namespace {
@@ -29,18 +29,9 @@ std::string FileContent(const std::filesystem::path& path) {
 // found by stepping past a taken name.
 class MessageStore : public ::testing::Test {
  protected:
-    MessageStore() : clock_(Moment(), 0) { platform::InstallClock(&clock_); }
-    ~MessageStore() override { platform::InstallClock(nullptr); }
-
-    static platform::LocalTime Moment() {
-        platform::LocalTime t;
-        t.year = 2000, t.month = 6, t.day = 29, t.hour = 14, t.minute = 2, t.second = 59;
-        return t;
-    }
-
+    FrozenServerClock clock_{LocalAt(2000, 6, 29, 14, 2, 59), 0};
     TemporaryFolder folder_;
     KRIString folderText_ = folder_.Text().c_str();
-    platform::FrozenClock clock_;
 };
 
 TEST_F(MessageStore, StoresTheDataAndALineEnd) {

@@ -1,5 +1,7 @@
 #include "mail/message_text.h"
 
+#include "datetime/date_format.h"
+#include "datetime/kri_date.h"
 #include "foundation/delimited_list.h"
 #include "mail/dot_stuffing.h"
 
@@ -28,6 +30,10 @@ KRIString Finish(KRIString text) {
 }
 
 }  // namespace
+
+KRIString MailDateNow(const KRIDecimal& offset) {
+    return KRIDate().Format(MailDateTemplate, !offset.IsEmpty(), offset);
+}
 
 KRIString RecipientList(const KRIMailFields& fields) { return fields.to + "," + fields.cc + "," + fields.bcc; }
 

@@ -17,6 +17,10 @@ namespace kri {
 
 inline constexpr char kBoundary[] = "Krivane_MIME_Multipart_Delimiter";
 
+// The Date header's value for the present moment, in the zone of offset (hours east
+// of Greenwich), or in the server's own zone when offset is empty.
+KRIString MailDateNow(const KRIDecimal& offset);
+
 // "to,cc,bcc": the recipients of the envelope; empty items are skipped when sent.
 KRIString RecipientList(const KRIMailFields& fields);
 

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "datetime/frozen_server_clock.h"
 #include "mail/mail_test_text.h"
 
 namespace kri {
@@ -52,6 +53,28 @@ TEST(ComposeNewMessage, Table) {
         KRIMailFields fields = Plain();
         c.change(fields);
         EXPECT_EQ(Bytes(ComposeNewMessage(fields, kDate)), c.expected) << c.name;
+    }
+}
+
+TEST(MailDateNow, FrozenClockTable) {
+    struct Case {
+        const char* name;
+        int bias;
+        const char* offset;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"server zone", 300, "", "Thu, 05 Jul 2001 14:03:09 -0500"},
+        {"east of the server", 300, "2", "Thu, 05 Jul 2001 21:03:09 +0200"},
+        {"west of the server", 300, "-8", "Thu, 05 Jul 2001 11:03:09 -0800"},
+        {"half an hour", 0, "5.5", "Thu, 05 Jul 2001 19:33:09 +0530"},
+        {"Greenwich", 300, "0", "Thu, 05 Jul 2001 19:03:09 GMT"},
+        {"across midnight", 0, "12", "Fri, 06 Jul 2001 02:03:09 +1200"},
+    };
+    for (const Case& c : cases) {
+        FrozenServerClock clock(LocalAt(2001, 7, 5, 14, 3, 9), c.bias);
+        const KRIDecimal offset = *c.offset ? KRIDecimal(c.offset) : KRIDecimal();
+        EXPECT_EQ(Bytes(MailDateNow(offset)), c.expected) << c.name;
     }
 }
 
