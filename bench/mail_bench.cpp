@@ -28,7 +28,8 @@ void ComposeWithAttachment(benchmark::State& state) {
     fields.message = "A message with an attachment.";
     for (auto _ : state) {
         KRIStringSource source(attachment);
-        fields.attachmentPart = kri::AttachmentPart(source, "attachment.bin", std::int32_t(attachment.Length()));
+        fields.attachmentPart =
+            kri::AttachmentPart(source, "attachment.bin", std::int32_t(attachment.Length()));
         benchmark::DoNotOptimize(kri::ComposeNewMessage(fields, "Thu, 05 Jul 2001 14:03:09 GMT"));
     }
     state.SetBytesProcessed(std::int64_t(state.iterations()) * attachment.Length());

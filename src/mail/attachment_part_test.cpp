@@ -14,9 +14,12 @@ using testing::Text;
 
 std::string PartHeader(const std::string& name) {
     return "\r\n--Krivane_MIME_Multipart_Delimiter\r\n"
-           "Content-Type: application/octet-stream; name=\"" + name + "\"\r\n"
+           "Content-Type: application/octet-stream; name=\"" +
+           name +
+           "\"\r\n"
            "Content-Transfer-Encoding: base64\r\n"
-           "Content-Disposition: attachment; filename=\"" + name + "\"\r\n\r\n";
+           "Content-Disposition: attachment; filename=\"" +
+           name + "\"\r\n\r\n";
 }
 
 std::string Repeated(const std::string& piece, int times) {

@@ -12,7 +12,8 @@ namespace kri {
 
 inline KRIString FolderPath(const KRIString& folder, const KRIString& name) {
     KRIString path = folder;
-    if (!path.IsEmpty() && !path.EndsWith(KRIString(platform::kPathSeparator))) path += platform::kPathSeparator;
+    if (!path.IsEmpty() && !path.EndsWith(KRIString(platform::kPathSeparator)))
+        path += platform::kPathSeparator;
     return path + name;
 }
 

@@ -45,8 +45,7 @@ bool KRIConnection::LookupHost(const KRIString& name, KRIAddress& address) {
     return true;
 }
 
-std::unique_ptr<KRIConnection> KRIConnection::Connect(const KRIAddress& address,
-                                                      std::uint16_t port) {
+std::unique_ptr<KRIConnection> KRIConnection::Connect(const KRIAddress& address, std::uint16_t port) {
     if (!net::NetworkStart()) return nullptr;
     net::SocketHandle socket = net::TcpConnect(address.Value(), port);
     if (!socket.IsValid()) {
@@ -64,11 +63,6 @@ bool KRIConnection::LocalHostName(KRIString& name) {
     if (!network.Started() || !net::LocalHostName(buffer, sizeof buffer)) return false;
     name = buffer;
     return true;
-}
-
-bool KRIConnection::LocalAddress(KRIAddress& address) {
-    KRIString name;
-    return LocalHostName(name) && LookupHost(name, address);
 }
 
 KRIConnection::~KRIConnection() {

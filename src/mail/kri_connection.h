@@ -1,8 +1,7 @@
 // KRIConnection: a client TCP connection that sends text commands and reads whole
 // replies, each reduced to its leading numeric code and the rest of its text. The SMTP
 // conversation reads one reply per command; the HTTP client reads the response until
-// the server closes. Beside it stand the name lookup and the local host's own name and
-// address.
+// the server closes. Beside it stand the name lookup and the local host's own name.
 //
 // Every wait for the server is bounded by the mail reply time-out and ends early when
 // the module is being unloaded (mail_threads.h). Bytes that arrive after the end of one
@@ -32,8 +31,6 @@ class KRIConnection : public KRIObject {
     static std::unique_ptr<KRIConnection> Connect(const KRIAddress& address, std::uint16_t port);
     // The machine's official host name; false when it cannot be found.
     static bool LocalHostName(KRIString& name);
-    // The first IPv4 address of the machine's host name; false when it cannot be found.
-    static bool LocalAddress(KRIAddress& address);
 
     ~KRIConnection() override;
     KRIConnection(const KRIConnection&) = delete;

@@ -19,12 +19,13 @@ void KRIEmail::Run() {
     KRIString outcome;
     const bool composed = Compose(data);
     if (composed) {
-        outcome = kri::MailStopRequested()
-                      ? kri::DeliveryStoppedText()
-                      : kri::DeliverBySmtp(fields_.mailServer, fields_.from, kri::RecipientList(fields_), data);
+        outcome = kri::MailStopRequested() ? kri::DeliveryStoppedText()
+                                           : kri::DeliverBySmtp(fields_.mailServer, fields_.from,
+                                                                kri::RecipientList(fields_), data);
     }
     if (!outcome.IsEmpty()) {
-        if (!fields_.logFolder.IsEmpty() && !fields_.reportAddress.IsEmpty()) StoreAndReportFailure(data, outcome);
+        if (!fields_.logFolder.IsEmpty() && !fields_.reportAddress.IsEmpty())
+            StoreAndReportFailure(data, outcome);
         return;
     }
     if (fields_.messageFile.IsEmpty()) return;

@@ -81,7 +81,8 @@ bool KRIHttpRequest::PerformOnce() {
     // A status line begins with a word ("HTTP/1.0"), so the reply text is the whole response.
     response_ = connection->ReplyText();
     std::uint32_t end = 0;
-    responseHeaders_ = response_.Find("\r\n\r\n", 0, UINT32_MAX, 0, end) ? response_.Substring(0, end) : response_;
+    responseHeaders_ =
+        response_.Find("\r\n\r\n", 0, UINT32_MAX, 0, end) ? response_.Substring(0, end) : response_;
     return true;
 }
 

@@ -53,7 +53,8 @@ bool KRIMailRequest::Send() const {
     for (const KRIString* value : headerValues)
         if (HasLineBreak(*value)) return false;
     const bool isNew = fields_.messageFile.IsEmpty();
-    if (isNew && (fields_.mailServer.IsEmpty() || fields_.from.IsEmpty() || fields_.to.IsEmpty())) return false;
+    if (isNew && (fields_.mailServer.IsEmpty() || fields_.from.IsEmpty() || fields_.to.IsEmpty()))
+        return false;
     auto* email = new KRIEmail(fields_);
     if (email->Start()) return true;
     delete email;

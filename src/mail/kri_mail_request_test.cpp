@@ -45,7 +45,12 @@ TEST(KRIMailRequest, SendRefusesWithoutStarting) {
     const Case cases[] = {
         {"no server", [](KRIMailRequest& r) { r.SetMailServer(""); }},
         {"no from", [](KRIMailRequest& r) { r.SetFrom(""); }},
-        {"no to", [](KRIMailRequest& r) { r = KRIMailRequest("", ""); r.SetMailServer("h"); r.SetFrom("s@x"); }},
+        {"no to",
+         [](KRIMailRequest& r) {
+             r = KRIMailRequest("", "");
+             r.SetMailServer("h");
+             r.SetFrom("s@x");
+         }},
         {"line break in the subject", [](KRIMailRequest& r) { r.SetSubject("a\r\nBcc: v@x"); }},
         {"line feed in from", [](KRIMailRequest& r) { r.SetFrom("s@x\nRCPT TO: <v@x>"); }},
         {"line break in reply-to", [](KRIMailRequest& r) { r.SetReplyTo("a\rb"); }},

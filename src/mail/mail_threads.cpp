@@ -49,8 +49,7 @@ bool MailStopRequested() { return stopRequested.load(std::memory_order_relaxed);
 bool WaitForIdleMailThreads(std::uint32_t ms) {
     Register& threads = Threads();
     std::unique_lock<std::mutex> hold(threads.lock);
-    return threads.idle.wait_for(hold, std::chrono::milliseconds(ms),
-                                 [&] { return threads.running == 0; });
+    return threads.idle.wait_for(hold, std::chrono::milliseconds(ms), [&] { return threads.running == 0; });
 }
 
 bool WaitForMailThreads(std::uint32_t ms) {

@@ -33,7 +33,7 @@ bool WaitForIdleMailThreads(std::uint32_t ms);
 bool WaitForMailThreads(std::uint32_t ms);
 
 struct MailTimings {
-    std::uint32_t replyTimeoutMs = 60000;    // the longest wait for one server reply
+    std::uint32_t replyTimeoutMs = 60000;     // the longest wait for one server reply
     std::uint32_t reportRetryPauseMs = 2000;  // before the 2nd report attempt; doubles after
 };
 

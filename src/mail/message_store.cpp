@@ -39,8 +39,8 @@ bool WriteAll(fs::FileHandle file, const KRIString& data) {
 // Creates path new and writes data into it; a file that could not be written whole is
 // removed again.
 bool CreateWithContent(const KRIString& path, const KRIString& data) {
-    fs::FileHandle file =
-        fs::OpenFile(path.CStr(), fs::FileAccess::kWrite, fs::FileCreation::kCreateNew, fs::FileSharing::kNone);
+    fs::FileHandle file = fs::OpenFile(path.CStr(), fs::FileAccess::kWrite, fs::FileCreation::kCreateNew,
+                                       fs::FileSharing::kNone);
     if (!file.IsValid()) return false;
     const bool written = WriteAll(file, data);
     fs::Close(file);
@@ -73,8 +73,8 @@ bool ReplaceStoredMessage(const KRIString& logFolder, const KRIString& name, con
 
 bool ReadStoredMessage(const KRIString& logFolder, const KRIString& name, KRIString& content) {
     const KRIString path = FolderPath(logFolder, name);
-    fs::FileHandle file =
-        fs::OpenFile(path.CStr(), fs::FileAccess::kRead, fs::FileCreation::kOpenExisting, fs::FileSharing::kReaders);
+    fs::FileHandle file = fs::OpenFile(path.CStr(), fs::FileAccess::kRead, fs::FileCreation::kOpenExisting,
+                                       fs::FileSharing::kReaders);
     std::uint64_t size = 0;
     bool ok = file.IsValid() && fs::FileSize(file, size) && size < UINT32_MAX / 2;
     if (ok) {

@@ -35,7 +35,9 @@ KRIString MailDateNow(const KRIDecimal& offset) {
     return KRIDate().Format(MailDateTemplate, !offset.IsEmpty(), offset);
 }
 
-KRIString RecipientList(const KRIMailFields& fields) { return fields.to + "," + fields.cc + "," + fields.bcc; }
+KRIString RecipientList(const KRIMailFields& fields) {
+    return fields.to + "," + fields.cc + "," + fields.bcc;
+}
 
 KRIString MessageHeader(const KRIMailFields& fields, const KRIString& date) {
     KRIString text;
@@ -53,7 +55,8 @@ KRIString ComposeNewMessage(const KRIMailFields& fields, const KRIString& date) 
     const bool multipart = !fields.attachmentPart.IsEmpty();
     if (multipart) {
         text += KRIString("MIME-Version: 1.0") + kLineEnd;
-        text += KRIString("Content-Type: multipart/mixed; boundary=\"") + kBoundary + "\"" + kLineEnd + kLineEnd;
+        text +=
+            KRIString("Content-Type: multipart/mixed; boundary=\"") + kBoundary + "\"" + kLineEnd + kLineEnd;
         text += KRIString("--") + kBoundary + kLineEnd;
         // The blank line below ends this part header; a plain message gets an empty
         // line after its header and a second one before the body.

@@ -34,17 +34,29 @@ TEST(ComposeNewMessage, Table) {
         {"plain message", [](KRIMailFields&) {},
          "Subject: Hi\r\nDate: Thu, 05 Jul 2001 14:03:09 -0500\r\nFrom: s@example.test\r\n"
          "To: r@example.test\r\n\r\n\r\nHello\r\n.\r\n"},
-        {"every header", [](KRIMailFields& f) { f.replyTo = "re@x"; f.cc = "c1@x,c2@x"; f.bcc = "b@x"; },
+        {"every header",
+         [](KRIMailFields& f) {
+             f.replyTo = "re@x";
+             f.cc = "c1@x,c2@x";
+             f.bcc = "b@x";
+         },
          "Subject: Hi\r\nDate: Thu, 05 Jul 2001 14:03:09 -0500\r\nFrom: s@example.test\r\nReply-To: re@x\r\n"
          "To: r@example.test\r\nCC: c1@x,c2@x\r\n\r\n\r\nHello\r\n.\r\n"},
-        {"empty subject and to", [](KRIMailFields& f) { f.subject.Clear(); f.to.Clear(); },
+        {"empty subject and to",
+         [](KRIMailFields& f) {
+             f.subject.Clear();
+             f.to.Clear();
+         },
          "Date: Thu, 05 Jul 2001 14:03:09 -0500\r\nFrom: s@example.test\r\nTo: \r\n\r\n\r\nHello\r\n.\r\n"},
         {"dot lines are stuffed", [](KRIMailFields& f) { f.message = ".first\r\n.\r\nlast"; },
          "Subject: Hi\r\nDate: Thu, 05 Jul 2001 14:03:09 -0500\r\nFrom: s@example.test\r\n"
          "To: r@example.test\r\n\r\n\r\n..first\r\n..\r\nlast\r\n.\r\n"},
-        {"multipart", [](KRIMailFields& f) { f.attachmentPart = "\r\n--Krivane_MIME_Multipart_Delimiter\r\nPART"; },
-         "Subject: Hi\r\nDate: Thu, 05 Jul 2001 14:03:09 -0500\r\nFrom: s@example.test\r\nTo: r@example.test\r\n"
-         "MIME-Version: 1.0\r\nContent-Type: multipart/mixed; boundary=\"Krivane_MIME_Multipart_Delimiter\"\r\n"
+        {"multipart",
+         [](KRIMailFields& f) { f.attachmentPart = "\r\n--Krivane_MIME_Multipart_Delimiter\r\nPART"; },
+         "Subject: Hi\r\nDate: Thu, 05 Jul 2001 14:03:09 -0500\r\nFrom: s@example.test\r\nTo: "
+         "r@example.test\r\n"
+         "MIME-Version: 1.0\r\nContent-Type: multipart/mixed; "
+         "boundary=\"Krivane_MIME_Multipart_Delimiter\"\r\n"
          "\r\n--Krivane_MIME_Multipart_Delimiter\r\nContent-Type: text/plain; charset=\"us-ascii\"\r\n\r\n"
          "Hello\r\n\r\n--Krivane_MIME_Multipart_Delimiter\r\nPART\r\n"
          "--Krivane_MIME_Multipart_Delimiter--\r\n.\r\n"},
@@ -94,8 +106,13 @@ TEST(ComposeResend, RebuildsTheStoredMessage) {
     const Case cases[] = {
         {"plain", [](KRIMailFields&) {}},
         {"dot lines", [](KRIMailFields& f) { f.message = ".a\r\n..b\r\n.\r\nSubject: in the body"; }},
-        {"multipart", [](KRIMailFields& f) { f.attachmentPart = "\r\n--Krivane_MIME_Multipart_Delimiter\r\nX"; }},
-        {"all headers", [](KRIMailFields& f) { f.replyTo = "re@x"; f.cc = "c@x"; }},
+        {"multipart",
+         [](KRIMailFields& f) { f.attachmentPart = "\r\n--Krivane_MIME_Multipart_Delimiter\r\nX"; }},
+        {"all headers",
+         [](KRIMailFields& f) {
+             f.replyTo = "re@x";
+             f.cc = "c@x";
+         }},
     };
     for (const Case& c : cases) {
         KRIMailFields fields = Plain();

@@ -12,8 +12,7 @@ bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
 // A line that says more lines of the same reply follow: three digits and a hyphen.
 bool IsContinuationLine(const char* line, std::uint32_t length) {
-    return length >= 4 && IsDigit(line[0]) && IsDigit(line[1]) && IsDigit(line[2]) &&
-           line[3] == '-';
+    return length >= 4 && IsDigit(line[0]) && IsDigit(line[1]) && IsDigit(line[2]) && line[3] == '-';
 }
 
 }  // namespace
@@ -40,7 +39,8 @@ ParsedReply ParseReply(const KRIString& reply) {
         while (i < limit && IsBlank(text[i])) ++i;
     }
     std::int64_t code = 0;
-    for (; i < limit && IsDigit(text[i]); ++i) code = std::min<std::int64_t>(code * 10 + (text[i] - '0'), INT32_MAX);
+    for (; i < limit && IsDigit(text[i]); ++i)
+        code = std::min<std::int64_t>(code * 10 + (text[i] - '0'), INT32_MAX);
 
     ParsedReply parsed;
     parsed.code = std::int32_t(code);

@@ -15,8 +15,8 @@ namespace {
 namespace fs = platform;
 
 bool ReadSecret(const KRIString& path, std::uint8_t secret[kReportSecretSize]) {
-    fs::FileHandle file =
-        fs::OpenFile(path.CStr(), fs::FileAccess::kRead, fs::FileCreation::kOpenExisting, fs::FileSharing::kReaders);
+    fs::FileHandle file = fs::OpenFile(path.CStr(), fs::FileAccess::kRead, fs::FileCreation::kOpenExisting,
+                                       fs::FileSharing::kReaders);
     std::uint64_t size = 0;
     const bool ok = file.IsValid() && fs::FileSize(file, size) && size == kReportSecretSize &&
                     fs::ReadAt(file, 0, secret, kReportSecretSize) == std::ptrdiff_t(kReportSecretSize);
@@ -33,7 +33,8 @@ void PublishNewSecret(const KRIString& path) {
     const KRIString temporary = path + "." + RadixFormat(entropy(), 16, 8) + RadixFormat(entropy(), 16, 8);
     fs::FileHandle file = fs::OpenFile(temporary.CStr(), fs::FileAccess::kWrite, fs::FileCreation::kCreateNew,
                                        fs::FileSharing::kNone, fs::FilePermissions::kOwnerOnly);
-    const bool written = file.IsValid() && fs::WriteAt(file, 0, secret, sizeof secret) == std::ptrdiff_t(sizeof secret);
+    const bool written =
+        file.IsValid() && fs::WriteAt(file, 0, secret, sizeof secret) == std::ptrdiff_t(sizeof secret);
     fs::Close(file);
     SecureWipe(secret, sizeof secret);
     if (!written || !fs::MoveItem(temporary.CStr(), path.CStr())) fs::RemoveFile(temporary.CStr());
@@ -60,7 +61,8 @@ KRIString ReportToken(const ReportField* fields, std::uint32_t count,
         AppendNetstring(message, fields[i].value);
     }
     std::uint8_t mac[kSha1DigestSize];
-    HmacSha1(secret, kReportSecretSize, reinterpret_cast<const std::uint8_t*>(message.CStr()), message.Length(), mac);
+    HmacSha1(secret, kReportSecretSize, reinterpret_cast<const std::uint8_t*>(message.CStr()),
+             message.Length(), mac);
     KRIString token;
     for (std::uint8_t byte : mac) token += RadixFormat(byte, 16, 2);
     token.ToLower();

@@ -20,9 +20,7 @@ bool ParsePort(const KRIString& text, std::uint16_t& port) {
 
 }  // namespace
 
-KRIString ServerAddress::Text() const {
-    return host + ":" + RadixFormat(port, 10, 1);
-}
+KRIString ServerAddress::Text() const { return host + ":" + RadixFormat(port, 10, 1); }
 
 bool ParseServerAddress(const KRIString& text, std::uint16_t defaultPort, ServerAddress& out) {
     ServerAddress parsed;

@@ -29,8 +29,8 @@ bool IsPositiveCompletion(std::int32_t code) { return code >= 200 && code <= 299
 
 class SmtpConversation {
  public:
-    SmtpConversation(const ServerAddress& server, const KRIString& sender,
-                     const KRIString& recipients, const KRIString& data)
+    SmtpConversation(const ServerAddress& server, const KRIString& sender, const KRIString& recipients,
+                     const KRIString& data)
         : server_(server), sender_(sender), recipients_(recipients, ",", 0), data_(data) {}
 
     KRIString Run(const KRIAddress& address) {
@@ -73,15 +73,13 @@ class SmtpConversation {
         return IsNegativeReply(code) ? State::kFinished : State::kQuit;
     }
 
+    // HELO names this machine by its official host name; a machine that cannot name
+    // itself does not send the message (it is stored and reported like any failure).
     State Hello() {
         KRIString name;
-        KRIAddress address;
         if (!KRIConnection::LocalHostName(name)) {
-            if (!KRIConnection::LocalAddress(address)) {
-                outcome_ += "Unable to find the local host name";
-                return State::kQuit;
-            }
-            name = address.Text();
+            outcome_ += LocalNameUnknownText();
+            return State::kQuit;
         }
         return Exchange(FillTemplate(kHelloTemplate, name), State::kSender);
     }
@@ -91,7 +89,8 @@ class SmtpConversation {
             KRIString recipient = recipients_.Item(nextRecipient_++);
             recipient.TrimLeadingSet(" \t\r\n");
             recipient.TrimTrailingSet(" \t\r\n");
-            if (!recipient.IsEmpty()) return Exchange(FillTemplate(kRecipientTemplate, recipient), State::kRecipient);
+            if (!recipient.IsEmpty())
+                return Exchange(FillTemplate(kRecipientTemplate, recipient), State::kRecipient);
         }
         return State::kData;
     }
@@ -138,8 +137,8 @@ class SmtpConversation {
 
 }  // namespace
 
-KRIString DeliverBySmtp(const KRIString& mailServer, const KRIString& sender,
-                        const KRIString& recipients, const KRIString& data) {
+KRIString DeliverBySmtp(const KRIString& mailServer, const KRIString& sender, const KRIString& recipients,
+                        const KRIString& data) {
     ServerAddress server;
     KRIAddress address;
     if (!ParseServerAddress(mailServer, kSmtpPort, server) ||

@@ -19,7 +19,7 @@ namespace kri {
 // Delivers data (the dot-stuffed message text ending with the line ".") from sender to
 // the comma-separated recipients, whose items are trimmed of blanks, tabs, CR and LF
 // and skipped when empty. mailServer is "host" or "host:port" (port 25 by default).
-KRIString DeliverBySmtp(const KRIString& mailServer, const KRIString& sender,
-                        const KRIString& recipients, const KRIString& data);
+KRIString DeliverBySmtp(const KRIString& mailServer, const KRIString& sender, const KRIString& recipients,
+                        const KRIString& data);
 
 }  // namespace kri

@@ -39,9 +39,7 @@ KRIString FirstLine(const KRIString& text) {
     return line;
 }
 
-KRIString Wrapped(const char* lead, const KRIString& inside) {
-    return KRIString(lead) + inside + ")";
-}
+KRIString Wrapped(const char* lead, const KRIString& inside) { return KRIString(lead) + inside + ")"; }
 
 }  // namespace
 
@@ -63,6 +61,8 @@ KRIString UnableToConnectText(const KRIString& server) {
 KRIString ConnectionLostText(const KRIString& server) { return Wrapped("Connection lost (", server); }
 
 KRIString NoReplyText(const KRIString& server) { return Wrapped("No reply from server (", server); }
+
+KRIString LocalNameUnknownText() { return "Unable to find the local host name"; }
 
 KRIString DeliveryStoppedText() { return "Delivery stopped: the module was unloaded"; }
 

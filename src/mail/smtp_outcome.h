@@ -27,6 +27,8 @@ KRIString DnsLookupFailedText(const KRIString& host);
 KRIString UnableToConnectText(const KRIString& server);
 KRIString ConnectionLostText(const KRIString& server);
 KRIString NoReplyText(const KRIString& server);
+// This machine's host name, which HELO must give, cannot be found.
+KRIString LocalNameUnknownText();
 // The module is being unloaded and the thread gave the message up before it was sent.
 KRIString DeliveryStoppedText();
 

@@ -29,7 +29,8 @@ TEST(ReplyFailureText, Table) {
          "454- -TLS not available"},
         {"no code", 0, "garbage\r\n", "Unexpected reply: garbage"},
     };
-    for (const Case& c : cases) EXPECT_EQ(Bytes(ReplyFailureText(c.code, Text(c.reply))), c.expected) << c.name;
+    for (const Case& c : cases)
+        EXPECT_EQ(Bytes(ReplyFailureText(c.code, Text(c.reply))), c.expected) << c.name;
 }
 
 TEST(IsNegativeReply, Ranges) {

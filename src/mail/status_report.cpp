@@ -29,7 +29,8 @@ void StatusReport::Add(const char* name, const KRIString& value) { fields_.push_
 void StatusReport::Seal(const KRIString& logFolder) {
     std::uint8_t secret[kReportSecretSize];
     KRIString token;
-    if (LoadReportSecret(logFolder, secret)) token = ReportToken(fields_.data(), std::uint32_t(fields_.size()), secret);
+    if (LoadReportSecret(logFolder, secret))
+        token = ReportToken(fields_.data(), std::uint32_t(fields_.size()), secret);
     SecureWipe(secret, sizeof secret);
     Add(kReportTokenField, token);
 }

@@ -5,7 +5,8 @@
 //
 // A report that cannot be delivered (no connection, no response, a 5xx status) is
 // tried again after a pause that doubles each time: four more attempts, 30 seconds of
-// pauses in all with the default timings, fewer when the module is being unloaded.
+// pauses in all with the default timings, fewer when the module is being unloaded. A
+// report whose answer comes too late is sent again, so a receiver may see one twice.
 //
 // Thread rules: one report is used by one thread.
 #pragma once

@@ -13,6 +13,7 @@
 // " #<index>". --measure-stack delivers one message on a thread with the mail stack
 // size and prints "stack <peak bytes> of <size>" instead. Exit status 0 when every
 // message was started and every thread ended in time.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -77,6 +78,38 @@ bool AddFileAttachment(const std::string& spec, Options& options) {
     return true;
 }
 
+std::uint32_t Milliseconds(const std::string& value) { return std::uint32_t(std::atol(value.c_str())); }
+
+// What each option with a value does with it; false for a value it cannot use.
+using OptionSetter = bool (*)(Options&, const std::string&);
+struct OptionEntry {
+    const char* name;
+    OptionSetter set;
+};
+const OptionEntry kOptions[] = {
+    {"--server", [](Options& o, const std::string& v) { o.server = v; return true; }},
+    {"--from", [](Options& o, const std::string& v) { o.from = v; return true; }},
+    {"--to", [](Options& o, const std::string& v) { o.to.push_back(v); return true; }},
+    {"--cc", [](Options& o, const std::string& v) { o.cc.push_back(v); return true; }},
+    {"--bcc", [](Options& o, const std::string& v) { o.bcc.push_back(v); return true; }},
+    {"--reply-to", [](Options& o, const std::string& v) { o.replyTo = v; return true; }},
+    {"--subject", [](Options& o, const std::string& v) { o.subject = v; return true; }},
+    {"--message", [](Options& o, const std::string& v) { o.message = v; return true; }},
+    {"--gmt-offset", [](Options& o, const std::string& v) { o.gmtOffset = v; return true; }},
+    {"--attach", [](Options& o, const std::string& v) { return AddFileAttachment(v, o); }},
+    {"--attach-text",
+     [](Options& o, const std::string& v) { o.attachments.push_back({"text.txt", v, false}); return true; }},
+    {"--log-folder", [](Options& o, const std::string& v) { o.logFolder = v; return true; }},
+    {"--report", [](Options& o, const std::string& v) { o.report = v; return true; }},
+    {"--resend", [](Options& o, const std::string& v) { o.resend = v; return true; }},
+    {"--count", [](Options& o, const std::string& v) { o.count = std::atoi(v.c_str()); return o.count > 0; }},
+    {"--reply-timeout-ms",
+     [](Options& o, const std::string& v) { o.timings.replyTimeoutMs = Milliseconds(v); return true; }},
+    {"--retry-pause-ms",
+     [](Options& o, const std::string& v) { o.timings.reportRetryPauseMs = Milliseconds(v); return true; }},
+    {"--wait-ms", [](Options& o, const std::string& v) { o.waitMs = Milliseconds(v); return true; }},
+};
+
 bool ParseOptions(int argc, char** argv, Options& options) {
     for (int i = 1; i < argc; ++i) {
         const std::string name = argv[i];
@@ -84,29 +117,11 @@ bool ParseOptions(int argc, char** argv, Options& options) {
             options.measureStack = true;
             continue;
         }
-        if (i + 1 >= argc) return false;
-        const std::string value = argv[++i];
-        if (name == "--server") options.server = value;
-        else if (name == "--from") options.from = value;
-        else if (name == "--to") options.to.push_back(value);
-        else if (name == "--cc") options.cc.push_back(value);
-        else if (name == "--bcc") options.bcc.push_back(value);
-        else if (name == "--reply-to") options.replyTo = value;
-        else if (name == "--subject") options.subject = value;
-        else if (name == "--message") options.message = value;
-        else if (name == "--gmt-offset") options.gmtOffset = value;
-        else if (name == "--attach") { if (!AddFileAttachment(value, options)) return false; }
-        else if (name == "--attach-text") options.attachments.push_back({"text.txt", value, false});
-        else if (name == "--log-folder") options.logFolder = value;
-        else if (name == "--report") options.report = value;
-        else if (name == "--resend") options.resend = value;
-        else if (name == "--count") options.count = std::atoi(value.c_str());
-        else if (name == "--reply-timeout-ms") options.timings.replyTimeoutMs = std::uint32_t(std::atol(value.c_str()));
-        else if (name == "--retry-pause-ms") options.timings.reportRetryPauseMs = std::uint32_t(std::atol(value.c_str()));
-        else if (name == "--wait-ms") options.waitMs = std::uint32_t(std::atol(value.c_str()));
-        else return false;
+        const OptionEntry* entry = std::find_if(std::begin(kOptions), std::end(kOptions),
+                                                [&](const OptionEntry& e) { return name == e.name; });
+        if (entry == std::end(kOptions) || i + 1 >= argc || !entry->set(options, argv[++i])) return false;
     }
-    return options.count > 0;
+    return true;
 }
 
 KRIMailRequest BuildRequest(const Options& options, int index) {
@@ -139,7 +154,8 @@ class MeasuredEmail : public KRIEmail {
 
 int MeasureStack(const Options& options) {
     MeasuredEmail email(BuildRequest(options, 0).Fields());
-    const std::size_t peak = kri::platform::MeasurePeakStackUse(&MeasuredEmail::RunOn, &email, KRIEmail::kStackBytes);
+    const std::size_t peak =
+        kri::platform::MeasurePeakStackUse(&MeasuredEmail::RunOn, &email, KRIEmail::kStackBytes);
     std::printf("stack %zu of %zu\n", peak, KRIEmail::kStackBytes);
     return peak > 0 ? 0 : 1;
 }

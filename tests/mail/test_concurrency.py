@@ -19,7 +19,9 @@ class Concurrency(MailCase):
 
     def test_all_stored_and_reported_once(self):
         with ReportReceiver() as receiver:
-            self.send("127.0.0.1:%d" % free_port(), receiver.address, count=COUNT)
+            # A report is tried again when its answer is late, so the wait must outlast a
+            # busy receiver for each report to arrive once.
+            self.send("127.0.0.1:%d" % free_port(), receiver.address, count=COUNT, timeout_ms=30000)
             reports = receiver.received()
         files = self.stored_files()
         self.assertEqual(len(files), COUNT)
