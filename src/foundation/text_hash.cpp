@@ -3,6 +3,11 @@
 #include <array>
 #include <cstring>
 
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#define KRI_HAVE_CLMUL 1
+#endif
+
 namespace kri {
 namespace {
 
@@ -54,16 +59,14 @@ inline std::uint64_t LoadLittleEndian(const std::uint8_t* p) {
 }
 
 // The CRC contribution of eight bytes followed by `after` more bytes.
-inline std::uint32_t Fold(std::uint64_t word, int after) {
+inline std::uint32_t SliceContribution(std::uint64_t word, int after) {
     std::uint32_t r = 0;
     for (int i = 0; i < 8; ++i) r ^= kTables[after + 7 - i][(word >> (8 * i)) & 0xFF];
     return r;
 }
 
 template <bool kCaseless>
-std::uint32_t Crc(const void* bytes, std::size_t count) {
-    const auto* p = static_cast<const std::uint8_t*>(bytes);
-    std::uint32_t r = 0;
+std::uint32_t Register(std::uint32_t r, const std::uint8_t* p, std::size_t count) {
     for (; count >= kSlices; count -= kSlices, p += kSlices) {
         std::uint64_t first = LoadLittleEndian(p);
         std::uint64_t second = LoadLittleEndian(p + 8);
@@ -72,13 +75,74 @@ std::uint32_t Crc(const void* bytes, std::size_t count) {
             second = LowerEight(second);
         }
         first ^= r;
-        r = Fold(first, 8) ^ Fold(second, 0);
+        r = SliceContribution(first, 8) ^ SliceContribution(second, 0);
     }
     for (; count > 0; --count, ++p) {
         const std::uint8_t b = kCaseless ? LowerByte(*p) : *p;
         r = kTables[0][(r ^ b) & 0xFF] ^ (r >> 8);
     }
-    return ~r;
+    return r;
+}
+
+#ifdef KRI_HAVE_CLMUL
+// Carry-less multiplication folds 64 bytes per step with four independent lanes, then one
+// lane of 16 bytes per step; the last 16-byte lane is congruent to everything folded, so
+// the table walk finishes from it. The constants are x^n mod P (bit-reflected) for the fold
+// distances of 512 + 64, 512, 128 + 64 and 128 bits.
+constexpr std::size_t kFoldMinimum = 64;
+
+__attribute__((target("pclmul,sse2"))) inline __m128i Lower16(__m128i v) {
+    const __m128i capital = _mm_and_si128(_mm_cmpgt_epi8(v, _mm_set1_epi8('A' - 1)),
+                                          _mm_cmplt_epi8(v, _mm_set1_epi8('Z' + 1)));
+    return _mm_or_si128(v, _mm_and_si128(capital, _mm_set1_epi8(0x20)));
+}
+
+template <bool kCaseless>
+__attribute__((target("pclmul,sse2"))) inline __m128i Load16(const std::uint8_t* p) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    if constexpr (kCaseless) return Lower16(v);
+    return v;
+}
+
+__attribute__((target("pclmul,sse2"))) inline __m128i Fold16(__m128i x, __m128i k) {
+    return _mm_xor_si128(_mm_clmulepi64_si128(x, k, 0x00), _mm_clmulepi64_si128(x, k, 0x11));
+}
+
+// REQUIRES: count >= kFoldMinimum. The register starts at 0.
+template <bool kCaseless>
+__attribute__((target("pclmul,sse2"))) std::uint32_t FoldRegister(const std::uint8_t* p,
+                                                                  std::size_t count) {
+    const __m128i by64 = _mm_set_epi64x(0x1c6e41596, 0x154442bd4);
+    const __m128i by16 = _mm_set_epi64x(0x0ccaa009e, 0x1751997d0);
+    __m128i x[4];
+    for (int i = 0; i < 4; ++i) x[i] = Load16<kCaseless>(p + 16 * i);
+    p += 64;
+    count -= 64;
+    for (; count >= 64; p += 64, count -= 64)
+        for (int i = 0; i < 4; ++i) x[i] = _mm_xor_si128(Fold16(x[i], by64), Load16<kCaseless>(p + 16 * i));
+    __m128i folded = x[0];
+    for (int i = 1; i < 4; ++i) folded = _mm_xor_si128(Fold16(folded, by16), x[i]);
+    for (; count >= 16; p += 16, count -= 16)
+        folded = _mm_xor_si128(Fold16(folded, by16), Load16<kCaseless>(p));
+    alignas(16) std::uint8_t lane[16];
+    _mm_store_si128(reinterpret_cast<__m128i*>(lane), folded);
+    // The lane is already case-folded; only the unfolded tail still needs it.
+    return Register<kCaseless>(Register<false>(0, lane, 16), p, count);
+}
+
+bool HasCarrylessMultiply() {
+    static const bool has = __builtin_cpu_supports("pclmul") && __builtin_cpu_supports("sse2");
+    return has;
+}
+#endif
+
+template <bool kCaseless>
+std::uint32_t Crc(const void* bytes, std::size_t count) {
+    const auto* p = static_cast<const std::uint8_t*>(bytes);
+#ifdef KRI_HAVE_CLMUL
+    if (count >= kFoldMinimum && HasCarrylessMultiply()) return ~FoldRegister<kCaseless>(p, count);
+#endif
+    return ~Register<kCaseless>(0, p, count);
 }
 
 }  // namespace
@@ -88,5 +152,14 @@ std::uint32_t TextHash(const void* bytes, std::size_t count) { return Crc<false>
 std::uint32_t TextHashCaseless(const void* bytes, std::size_t count) {
     return Crc<true>(bytes, count);
 }
+
+namespace detail {
+
+std::uint32_t PortableTextHash(const void* bytes, std::size_t count, bool caseless) {
+    const auto* p = static_cast<const std::uint8_t*>(bytes);
+    return ~(caseless ? Register<true>(0, p, count) : Register<false>(0, p, count));
+}
+
+}  // namespace detail
 
 }  // namespace kri

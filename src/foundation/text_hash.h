@@ -3,6 +3,9 @@
 // 0xFFFFFFFF and "abc" to 0x359A672F), and its case-insensitive form over the text with
 // ASCII letters lower-cased. Name keys compare by these values.
 //
+// Long texts use the processor's carry-less multiply where it has one (checked at run
+// time); the table walk is the portable path and gives the same values.
+//
 // Thread rules: pure functions over constant tables; safe from any thread.
 #pragma once
 
@@ -13,5 +16,10 @@ namespace kri {
 
 std::uint32_t TextHash(const void* bytes, std::size_t count);
 std::uint32_t TextHashCaseless(const void* bytes, std::size_t count);
+
+namespace detail {
+// The table walk alone, without the processor's carry-less multiply; for tests.
+std::uint32_t PortableTextHash(const void* bytes, std::size_t count, bool caseless);
+}  // namespace detail
 
 }  // namespace kri
