@@ -51,11 +51,13 @@ bool CreateWithContent(const KRIString& path, const KRIString& data) {
 }  // namespace
 
 KRIString StoreNewMessage(const KRIString& logFolder, const KRIString& data) {
+    if (logFolder.IsEmpty()) return KRIString();
     if (!Exists(logFolder)) fs::MakeFolder(logFolder.CStr());
     std::lock_guard<std::mutex> hold(NameLock());
     MessageFileName name;
+    KRIString path;
     for (int attempt = 0; attempt < kNameAttempts; ++attempt, name.Next()) {
-        const KRIString path = FolderPath(logFolder, name.Text());
+        FolderPath(logFolder, name.Text(), path);
         if (CreateWithContent(path, data)) return name.Text();
         if (!Exists(path)) break;
     }
@@ -63,7 +65,8 @@ KRIString StoreNewMessage(const KRIString& logFolder, const KRIString& data) {
 }
 
 bool ReplaceStoredMessage(const KRIString& logFolder, const KRIString& name, const KRIString& data) {
-    const KRIString path = FolderPath(logFolder, name);
+    KRIString path;
+    if (!FolderPath(logFolder, name, path)) return false;
     const KRIString replacement = path + kReplacementSuffix;
     fs::RemoveFile(replacement.CStr());
     if (!CreateWithContent(replacement, data)) return false;
@@ -72,7 +75,8 @@ bool ReplaceStoredMessage(const KRIString& logFolder, const KRIString& name, con
 }
 
 bool ReadStoredMessage(const KRIString& logFolder, const KRIString& name, KRIString& content) {
-    const KRIString path = FolderPath(logFolder, name);
+    KRIString path;
+    if (!FolderPath(logFolder, name, path)) return false;
     fs::FileHandle file = fs::OpenFile(path.CStr(), fs::FileAccess::kRead, fs::FileCreation::kOpenExisting,
                                        fs::FileSharing::kReaders);
     std::uint64_t size = 0;
@@ -87,7 +91,8 @@ bool ReadStoredMessage(const KRIString& logFolder, const KRIString& name, KRIStr
 }
 
 bool DeleteStoredMessage(const KRIString& logFolder, const KRIString& name) {
-    return fs::RemoveFile(FolderPath(logFolder, name).CStr());
+    KRIString path;
+    return FolderPath(logFolder, name, path) && fs::RemoveFile(path.CStr());
 }
 
 }  // namespace kri

@@ -6,6 +6,8 @@
 // A new name is taken under a lock and its file is created new, never opened when it
 // exists already, so two threads, or two server processes, never store into one file.
 //
+// Every function fails for an empty log folder.
+//
 // Thread rules: every function may be called from any thread.
 #pragma once
 

@@ -58,6 +58,14 @@ TEST_F(MessageStore, NothingIsStoredInAFolderThatCannotBeMade) {
     EXPECT_TRUE(StoreNewMessage(unreachable, "x").IsEmpty());
 }
 
+TEST_F(MessageStore, AnEmptyFolderNamesNoPlace) {
+    KRIString content;
+    EXPECT_TRUE(StoreNewMessage("", "x").IsEmpty());
+    EXPECT_FALSE(ReplaceStoredMessage("", "msg1", "x"));
+    EXPECT_FALSE(ReadStoredMessage("", "msg1", content));
+    EXPECT_FALSE(DeleteStoredMessage("", "msg1"));
+}
+
 TEST_F(MessageStore, ThreadsNeverShareAFile) {
     constexpr int kThreads = 16;
     std::vector<KRIString> names(kThreads);

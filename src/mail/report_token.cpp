@@ -47,7 +47,8 @@ void AppendNetstring(KRIString& out, const KRIString& bytes) {
 }  // namespace
 
 bool LoadReportSecret(const KRIString& folder, std::uint8_t secret[kReportSecretSize]) {
-    const KRIString path = FolderPath(folder, kReportSecretFileName);
+    KRIString path;
+    if (!FolderPath(folder, kReportSecretFileName, path)) return false;
     fs::ItemStatus status;
     if (!fs::ReadItemStatus(path.CStr(), status)) PublishNewSecret(path);
     return ReadSecret(path, secret);

@@ -9,6 +9,7 @@ import http.server
 import os
 import socket
 import socketserver
+import struct
 import subprocess
 import threading
 import time
@@ -111,6 +112,11 @@ class Split:
 
 class CloseDuringData:
     """For the end of the data: close once the first bytes of the message arrived."""
+
+
+class ResetDuringData:
+    """For the end of the data: reset the connection (RST) a little after the message
+    began to arrive, reading none of it, so that the sender's next writes fail."""
 
 
 def _text(action):
@@ -219,6 +225,10 @@ class FaultServer(_Background):
     def _receive_data(self, sock, reader):
         if isinstance(self.script["END"], CloseDuringData):
             reader.readline()
+            return False
+        if isinstance(self.script["END"], ResetDuringData):
+            time.sleep(0.2)
+            sock.setsockopt(socket.SOL_SOCKET, socket.SO_LINGER, struct.pack("ii", 1, 0))
             return False
         data = b""
         while not data.endswith(b"\r\n.\r\n"):

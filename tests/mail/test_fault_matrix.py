@@ -2,11 +2,12 @@
 and checks that the message ends either delivered exactly once, or stored as a file
 and reported once with the right "Info" and a valid token."""
 
+import os
 import unittest
 
 from mail_case import MailCase, RECIPIENT, SENDER
-from mail_peers import (Close, CloseDuringData, Drip, FaultServer, ReportReceiver, Silent,
-                        Split, free_port, token_is_valid)
+from mail_peers import (Close, CloseDuringData, Drip, FaultServer, ReportReceiver, ResetDuringData,
+                        Silent, Split, free_port, token_is_valid)
 
 DELIVERED = None
 
@@ -79,6 +80,19 @@ class FaultMatrix(MailCase):
             with self.subTest(name):
                 self.setUp()
                 self.check_row(name, script, expected)
+
+    def test_reset_under_a_large_message_is_stored(self):
+        # The server resets the connection while megabytes are still being written: the
+        # write fails (the platform's network test shows it raises no SIGPIPE), the
+        # sender lives on and the message is stored.
+        blob = os.path.join(self.log_folder, "blob.bin")
+        with open(blob, "wb") as out:
+            out.write(os.urandom(4 << 20))
+        with FaultServer({"END": ResetDuringData()}) as server, ReportReceiver() as receiver:
+            done = self.send(server.address, receiver.address, "--attach", "blob.bin=" + blob)
+            self.assertIn("started 1 of 1, all ended", done.stdout)
+            (_, fields), = receiver.received()
+            self.assertEqual(dict(fields)["Info"], "Connection lost (%s)" % server.address)
 
     def test_refused_connection(self):
         address = "127.0.0.1:%d" % free_port()
