@@ -4,13 +4,13 @@
 
 #include <string>
 
-#include "mail/mail_test_text.h"
+#include "crypto/test_bytes.h"
 
 namespace kri {
 namespace {
 
-using testing::Bytes;
-using testing::Text;
+using testing::StdString;
+using testing::TextOf;
 
 std::string PartHeader(const std::string& name) {
     return "\r\n--Krivane_MIME_Multipart_Delimiter\r\n"
@@ -44,8 +44,8 @@ TEST(AttachmentPart, Table) {
         {"line breaks and quotes in the name", "A", 1, "a\"\r\nb\\c", PartHeader("a___b_c") + "QQ=="},
     };
     for (const Case& c : cases) {
-        KRIStringSource source(Text(c.bytes));
-        EXPECT_EQ(Bytes(AttachmentPart(source, Text(c.fileName), c.length)), c.expected) << c.name;
+        KRIStringSource source(TextOf(c.bytes));
+        EXPECT_EQ(StdString(AttachmentPart(source, TextOf(c.fileName), c.length)), c.expected) << c.name;
     }
 }
 

@@ -4,13 +4,13 @@
 
 #include <string>
 
-#include "mail/mail_test_text.h"
+#include "crypto/test_bytes.h"
 
 namespace kri {
 namespace {
 
-using testing::Bytes;
-using testing::Text;
+using testing::StdString;
+using testing::TextOf;
 
 TEST(DotStuff, Table) {
     struct Case {
@@ -28,9 +28,9 @@ TEST(DotStuff, Table) {
         {"empty", "", ""},
     };
     for (const Case& c : cases) {
-        KRIString text = Text(c.text);
+        KRIString text = TextOf(c.text);
         DotStuff(text);
-        EXPECT_EQ(Bytes(text), c.expected) << c.name;
+        EXPECT_EQ(StdString(text), c.expected) << c.name;
     }
 }
 
@@ -46,9 +46,9 @@ TEST(UndoDotStuffLine, RemovesTheAddedDotOnly) {
         {"empty line", "", ""},
     };
     for (const Case& c : cases) {
-        KRIString line = Text(c.line);
+        KRIString line = TextOf(c.line);
         UndoDotStuffLine(line);
-        EXPECT_EQ(Bytes(line), c.expected) << c.name;
+        EXPECT_EQ(StdString(line), c.expected) << c.name;
     }
 }
 

@@ -4,18 +4,12 @@
 
 #include <string>
 
+#include "crypto/test_bytes.h"
+
 namespace kri {
 namespace {
 
-std::string Hex(const std::uint8_t* bytes, std::size_t n) {
-    static const char kDigits[] = "0123456789abcdef";
-    std::string out;
-    for (std::size_t i = 0; i < n; ++i) {
-        out += kDigits[bytes[i] >> 4];
-        out += kDigits[bytes[i] & 15];
-    }
-    return out;
-}
+using testing::ToHex;
 
 // The HMAC-SHA-1 test cases of RFC 2202 section 3.
 TEST(HmacSha1, Rfc2202Vectors) {
@@ -24,29 +18,29 @@ TEST(HmacSha1, Rfc2202Vectors) {
         std::string key, data, expected;
     };
     const Case cases[] = {
-        {"case 1", std::string(20, '\x0b'), "Hi There", "b617318655057264e28bc0b6fb378c8ef146be00"},
-        {"case 2", "Jefe", "what do ya want for nothing?", "effcdf6ae5eb2fa2d27416d5f184df9c259a7c79"},
+        {"case 1", std::string(20, '\x0b'), "Hi There", "B617318655057264E28BC0B6FB378C8EF146BE00"},
+        {"case 2", "Jefe", "what do ya want for nothing?", "EFFCDF6AE5EB2FA2D27416D5F184DF9C259A7C79"},
         {"case 3", std::string(20, '\xaa'), std::string(50, '\xdd'),
-         "125d7342b9ac11cd91a39af48aa17b4f63f175d3"},
+         "125D7342B9AC11CD91A39AF48AA17B4F63F175D3"},
         {"case 6, key longer than a block", std::string(80, '\xaa'),
          "Test Using Larger Than Block-Size Key - Hash Key First",
-         "aa4ae5e15272d00e95705637ce8a3b55ed402112"},
+         "AA4AE5E15272D00E95705637CE8A3B55ED402112"},
         {"case 7", std::string(80, '\xaa'),
          "Test Using Larger Than Block-Size Key and Larger Than One Block-Size Data",
-         "e8e99d0f45237d786d6bbaa7965c7808bbff1a91"},
+         "E8E99D0F45237D786D6BBAA7965C7808BBFF1A91"},
     };
     for (const Case& c : cases) {
         std::uint8_t mac[kSha1DigestSize];
         HmacSha1(reinterpret_cast<const std::uint8_t*>(c.key.data()), c.key.size(),
                  reinterpret_cast<const std::uint8_t*>(c.data.data()), c.data.size(), mac);
-        EXPECT_EQ(Hex(mac, sizeof mac), c.expected) << c.name;
+        EXPECT_EQ(ToHex(mac, sizeof mac), c.expected) << c.name;
     }
 }
 
 TEST(HmacSha1, EmptyKeyAndMessage) {
     std::uint8_t mac[kSha1DigestSize];
     HmacSha1(nullptr, 0, nullptr, 0, mac);
-    EXPECT_EQ(Hex(mac, sizeof mac), "fbdb1d1b18aa6c08324b7d64b71fb76370690e1d");
+    EXPECT_EQ(ToHex(mac, sizeof mac), "FBDB1D1B18AA6C08324B7D64B71FB76370690E1D");
 }
 
 }  // namespace

@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include "mail/mail_test_text.h"
+#include "crypto/test_bytes.h"
 
 namespace {
 
-using kri::testing::Bytes;
+using kri::testing::StdString;
 
 TEST(KRIHttpRequest, SetAddressTable) {
     struct Case {
@@ -25,8 +25,8 @@ TEST(KRIHttpRequest, SetAddressTable) {
     for (const Case& c : cases) {
         KRIHttpRequest request;
         request.SetAddress(c.address);
-        EXPECT_EQ(Bytes(request.Host()), c.host) << c.name;
-        EXPECT_EQ(Bytes(request.Path()), c.path) << c.name;
+        EXPECT_EQ(StdString(request.Host()), c.host) << c.name;
+        EXPECT_EQ(StdString(request.Path()), c.path) << c.name;
     }
 }
 
@@ -38,8 +38,8 @@ TEST(KRIHttpRequest, PostCarriesTheEncodedForm) {
     request.AddFormField("Info", "550- Mailbox Unavailable");
     request.AddFormField("To", "a@x&b=c/d");
     const std::string body = "Status=F&Info=550-%20Mailbox%20Unavailable&To=a%40x%26b%3Dc%2Fd";
-    EXPECT_EQ(Bytes(request.FormData()), body);
-    EXPECT_EQ(Bytes(request.RequestText()),
+    EXPECT_EQ(StdString(request.FormData()), body);
+    EXPECT_EQ(StdString(request.RequestText()),
               "POST /dir/SendMail HTTP/1.0\r\nHost: h.test:81\r\n"
               "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: " +
                   std::to_string(body.size()) + "\r\n\r\n" + body);
@@ -51,11 +51,11 @@ TEST(KRIHttpRequest, GetWritesTheOptionalHeaders) {
     request.SetReferer("http://r.test/");
     request.SetUserAgent("Quillet");
     request.SetAuthorization("Basic eDp5");
-    EXPECT_EQ(Bytes(request.RequestText()),
+    EXPECT_EQ(StdString(request.RequestText()),
               "GET / HTTP/1.0\r\nHost: h.test\r\nReferer: http://r.test/\r\nUser-Agent: Quillet\r\n"
               "Authorization: Basic eDp5\r\n\r\n");
     request.SetMethod(KRIHttpRequest::kHead);
-    EXPECT_EQ(Bytes(request.RequestText()).substr(0, 7), "HEAD / ");
+    EXPECT_EQ(StdString(request.RequestText()).substr(0, 7), "HEAD / ");
 }
 
 TEST(KRIHttpRequest, UnresolvableHostFails) {

@@ -2,12 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include "mail/mail_test_text.h"
+#include "crypto/test_bytes.h"
 #include "mail/mail_threads.h"
 
 namespace {
 
-using kri::testing::Bytes;
+using kri::testing::StdString;
 
 KRIMailRequest Complete() {
     KRIMailRequest request("", "");
@@ -24,17 +24,17 @@ TEST(KRIMailRequest, RecipientsAreTrimmedAndJoined) {
     request.AddTo("b@x\r\n");
     request.AddCc("c@x");
     request.AddBcc("");
-    EXPECT_EQ(Bytes(request.Fields().to), "a@x,b@x");
-    EXPECT_EQ(Bytes(request.Fields().cc), "c@x");
-    EXPECT_EQ(Bytes(request.Fields().bcc), "");
+    EXPECT_EQ(StdString(request.Fields().to), "a@x,b@x");
+    EXPECT_EQ(StdString(request.Fields().cc), "c@x");
+    EXPECT_EQ(StdString(request.Fields().bcc), "");
 }
 
 TEST(KRIMailRequest, SettersTrimLineEndsAway) {
     KRIMailRequest request("", "");
     request.SetSubject(" Hi\r\n");
     request.SetFrom("s@x\n");
-    EXPECT_EQ(Bytes(request.Fields().subject), "Hi");
-    EXPECT_EQ(Bytes(request.Fields().from), "s@x");
+    EXPECT_EQ(StdString(request.Fields().subject), "Hi");
+    EXPECT_EQ(StdString(request.Fields().from), "s@x");
 }
 
 TEST(KRIMailRequest, SendRefusesWithoutStarting) {

@@ -2,12 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include "mail/mail_test_text.h"
+#include "crypto/test_bytes.h"
 
 namespace kri {
 namespace {
 
-using testing::Bytes;
+using testing::StdString;
 
 TEST(MessageFileName, Table) {
     struct Case {
@@ -26,7 +26,7 @@ TEST(MessageFileName, Table) {
     for (const Case& c : cases) {
         MessageFileName name(KRIDecimal(25, 10, c.dayAndFraction));
         for (int i = 0; i < c.steps; ++i) name.Next();
-        EXPECT_EQ(Bytes(name.Text()), c.expected) << c.name;
+        EXPECT_EQ(StdString(name.Text()), c.expected) << c.name;
     }
 }
 

@@ -11,13 +11,13 @@
 #include <vector>
 
 #include "mail/mail_test_folder.h"
-#include "mail/mail_test_text.h"
+#include "crypto/test_bytes.h"
 #include "datetime/frozen_server_clock.h"
 
 namespace kri {
 namespace {
 
-using testing::Bytes;
+using testing::StdString;
 using testing::TemporaryFolder;
 
 std::string FileContent(const std::filesystem::path& path) {
@@ -36,16 +36,16 @@ class MessageStore : public ::testing::Test {
 
 TEST_F(MessageStore, StoresTheDataAndALineEnd) {
     const KRIString name = StoreNewMessage(folderText_, "Hello\r\n.\r\n");
-    EXPECT_EQ(Bytes(name), "msg245172458540509");
-    EXPECT_EQ(FileContent(folder_.Path() / Bytes(name)), "Hello\r\n.\r\n\r\n");
+    EXPECT_EQ(StdString(name), "msg245172458540509");
+    EXPECT_EQ(FileContent(folder_.Path() / StdString(name)), "Hello\r\n.\r\n\r\n");
 }
 
 TEST_F(MessageStore, ATakenNameIsSteppedPast) {
     const KRIString first = StoreNewMessage(folderText_, "one");
     const KRIString second = StoreNewMessage(folderText_, "two");
-    EXPECT_EQ(Bytes(second), "msg245172458540579");
-    EXPECT_EQ(FileContent(folder_.Path() / Bytes(first)), "one\r\n");
-    EXPECT_EQ(FileContent(folder_.Path() / Bytes(second)), "two\r\n");
+    EXPECT_EQ(StdString(second), "msg245172458540579");
+    EXPECT_EQ(FileContent(folder_.Path() / StdString(first)), "one\r\n");
+    EXPECT_EQ(FileContent(folder_.Path() / StdString(second)), "two\r\n");
 }
 
 TEST_F(MessageStore, MakesAMissingLogFolder) {
@@ -75,8 +75,8 @@ TEST_F(MessageStore, ThreadsNeverShareAFile) {
     for (std::thread& thread : threads) thread.join();
     std::set<std::string> distinct;
     for (int i = 0; i < kThreads; ++i) {
-        distinct.insert(Bytes(names[i]));
-        EXPECT_EQ(FileContent(folder_.Path() / Bytes(names[i])), std::to_string(i) + "\r\n") << i;
+        distinct.insert(StdString(names[i]));
+        EXPECT_EQ(FileContent(folder_.Path() / StdString(names[i])), std::to_string(i) + "\r\n") << i;
     }
     EXPECT_EQ(distinct.size(), std::size_t(kThreads));
 }
@@ -86,7 +86,7 @@ TEST_F(MessageStore, ReplaceReadAndDelete) {
     ASSERT_TRUE(ReplaceStoredMessage(folderText_, name, "second"));
     KRIString content;
     ASSERT_TRUE(ReadStoredMessage(folderText_, name, content));
-    EXPECT_EQ(Bytes(content), "second\r\n");
+    EXPECT_EQ(StdString(content), "second\r\n");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder_.Path()), {}), 1);
     EXPECT_TRUE(DeleteStoredMessage(folderText_, name));
     EXPECT_FALSE(ReadStoredMessage(folderText_, name, content));

@@ -5,13 +5,13 @@
 #include <string>
 
 #include "datetime/frozen_server_clock.h"
-#include "mail/mail_test_text.h"
+#include "crypto/test_bytes.h"
 
 namespace kri {
 namespace {
 
-using testing::Bytes;
-using testing::Text;
+using testing::StdString;
+using testing::TextOf;
 
 constexpr char kDate[] = "Thu, 05 Jul 2001 14:03:09 -0500";
 
@@ -64,7 +64,7 @@ TEST(ComposeNewMessage, Table) {
     for (const Case& c : cases) {
         KRIMailFields fields = Plain();
         c.change(fields);
-        EXPECT_EQ(Bytes(ComposeNewMessage(fields, kDate)), c.expected) << c.name;
+        EXPECT_EQ(StdString(ComposeNewMessage(fields, kDate)), c.expected) << c.name;
     }
 }
 
@@ -86,15 +86,15 @@ TEST(MailDateNow, FrozenClockTable) {
     for (const Case& c : cases) {
         FrozenServerClock clock(LocalAt(2001, 7, 5, 14, 3, 9), c.bias);
         const KRIDecimal offset = *c.offset ? KRIDecimal(c.offset) : KRIDecimal();
-        EXPECT_EQ(Bytes(MailDateNow(offset)), c.expected) << c.name;
+        EXPECT_EQ(StdString(MailDateNow(offset)), c.expected) << c.name;
     }
 }
 
 TEST(RecipientList, JoinsToCcAndBcc) {
     KRIMailFields fields = Plain();
     fields.bcc = "hidden@x";
-    EXPECT_EQ(Bytes(RecipientList(fields)), "r@example.test,,hidden@x");
-    EXPECT_EQ(Bytes(MessageHeader(fields, kDate)).find("hidden"), std::string::npos);
+    EXPECT_EQ(StdString(RecipientList(fields)), "r@example.test,,hidden@x");
+    EXPECT_EQ(StdString(MessageHeader(fields, kDate)).find("hidden"), std::string::npos);
 }
 
 // A stored message (the data sent and CR LF) rebuilds to the very same data.
@@ -118,7 +118,7 @@ TEST(ComposeResend, RebuildsTheStoredMessage) {
         KRIMailFields fields = Plain();
         c.change(fields);
         const KRIString sent = ComposeNewMessage(fields, kDate);
-        EXPECT_EQ(Bytes(ComposeResend(fields, kDate, sent + "\r\n")), Bytes(sent)) << c.name;
+        EXPECT_EQ(StdString(ComposeResend(fields, kDate, sent + "\r\n")), StdString(sent)) << c.name;
     }
 }
 
@@ -129,14 +129,14 @@ TEST(ComposeResend, TakesEditedFieldsAndANewDate) {
     fields.subject = "Edited";
     fields.cc.Clear();
     fields.replyTo = "new@x";
-    EXPECT_EQ(Bytes(ComposeResend(fields, "Fri, 06 Jul 2001 09:00:00 GMT", stored)),
+    EXPECT_EQ(StdString(ComposeResend(fields, "Fri, 06 Jul 2001 09:00:00 GMT", stored)),
               "Subject: Edited\r\nDate: Fri, 06 Jul 2001 09:00:00 GMT\r\nFrom: s@example.test\r\n"
               "Reply-To: new@x\r\nTo: r@example.test\r\n\r\n\r\nHello\r\n.\r\n");
 }
 
 TEST(ComposeResend, HeaderNamesInTheBodyStay) {
-    const KRIString stored = Text("Subject: old\r\nX-Other: kept\r\n\r\nto: body line\r\n.\r\n\r\n");
-    EXPECT_EQ(Bytes(ComposeResend(Plain(), kDate, stored)),
+    const KRIString stored = TextOf("Subject: old\r\nX-Other: kept\r\n\r\nto: body line\r\n.\r\n\r\n");
+    EXPECT_EQ(StdString(ComposeResend(Plain(), kDate, stored)),
               "Subject: Hi\r\nDate: Thu, 05 Jul 2001 14:03:09 -0500\r\nFrom: s@example.test\r\n"
               "To: r@example.test\r\nX-Other: kept\r\n\r\nto: body line\r\n.\r\n");
 }

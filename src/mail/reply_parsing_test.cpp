@@ -4,13 +4,13 @@
 
 #include <string>
 
-#include "mail/mail_test_text.h"
+#include "crypto/test_bytes.h"
 
 namespace kri {
 namespace {
 
-using testing::Bytes;
-using testing::Text;
+using testing::StdString;
+using testing::TextOf;
 
 TEST(CompleteSmtpReplyLength, Table) {
     struct Case {
@@ -55,9 +55,9 @@ TEST(ParseReply, Table) {
         {"multi-line keeps first code", "250-a\r\n251 b\r\n", 250, "-a\r\n251 b\r\n"},
     };
     for (const Case& c : cases) {
-        const ParsedReply parsed = ParseReply(Text(c.reply));
+        const ParsedReply parsed = ParseReply(TextOf(c.reply));
         EXPECT_EQ(parsed.code, c.code) << c.name;
-        EXPECT_EQ(Bytes(parsed.text), c.text) << c.name;
+        EXPECT_EQ(StdString(parsed.text), c.text) << c.name;
     }
 }
 

@@ -10,12 +10,12 @@
 #include <vector>
 
 #include "mail/mail_test_folder.h"
-#include "mail/mail_test_text.h"
+#include "crypto/test_bytes.h"
 
 namespace kri {
 namespace {
 
-using testing::Bytes;
+using testing::StdString;
 using testing::TemporaryFolder;
 
 TEST(ReportToken, KnownAnswers) {
@@ -24,8 +24,8 @@ TEST(ReportToken, KnownAnswers) {
     const ReportField fields[] = {
         {"MessageID", "msg245173158541667"}, {"Status", "F"}, {"Info", "550- Mailbox Unavailable"}};
     // Computed with Python's hmac module over the netstrings of the fields.
-    EXPECT_EQ(Bytes(ReportToken(fields, 3, secret)), "0fd1d4dddc166af2fadab313ea95027159ae7c6a");
-    EXPECT_EQ(Bytes(ReportToken(fields, 0, secret)), "b459b2a1c9fc2f668c6509f6907d41f2209f507c");
+    EXPECT_EQ(StdString(ReportToken(fields, 3, secret)), "0fd1d4dddc166af2fadab313ea95027159ae7c6a");
+    EXPECT_EQ(StdString(ReportToken(fields, 0, secret)), "b459b2a1c9fc2f668c6509f6907d41f2209f507c");
 }
 
 TEST(ReportToken, FieldBoundariesMatter) {

@@ -2,12 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include "mail/mail_test_text.h"
+#include "crypto/test_bytes.h"
 
 namespace kri {
 namespace {
 
-using testing::Bytes;
+using testing::StdString;
 
 TEST(ParseServerAddress, Table) {
     struct Case {
@@ -34,10 +34,10 @@ TEST(ParseServerAddress, Table) {
         out.host = "unchanged";
         ASSERT_EQ(ParseServerAddress(c.text, 25, out), c.ok) << c.name;
         if (!c.ok) {
-            EXPECT_EQ(Bytes(out.host), "unchanged") << c.name;
+            EXPECT_EQ(StdString(out.host), "unchanged") << c.name;
             continue;
         }
-        EXPECT_EQ(Bytes(out.host), c.host) << c.name;
+        EXPECT_EQ(StdString(out.host), c.host) << c.name;
         EXPECT_EQ(out.port, c.port) << c.name;
     }
 }
@@ -45,7 +45,7 @@ TEST(ParseServerAddress, Table) {
 TEST(ServerAddress, TextJoinsHostAndPort) {
     ServerAddress server;
     ASSERT_TRUE(ParseServerAddress("10.0.0.5", 25, server));
-    EXPECT_EQ(Bytes(server.Text()), "10.0.0.5:25");
+    EXPECT_EQ(StdString(server.Text()), "10.0.0.5:25");
 }
 
 }  // namespace

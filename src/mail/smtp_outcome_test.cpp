@@ -4,13 +4,13 @@
 
 #include <string>
 
-#include "mail/mail_test_text.h"
+#include "crypto/test_bytes.h"
 
 namespace kri {
 namespace {
 
-using testing::Bytes;
-using testing::Text;
+using testing::StdString;
+using testing::TextOf;
 
 TEST(ReplyFailureText, Table) {
     struct Case {
@@ -30,7 +30,7 @@ TEST(ReplyFailureText, Table) {
         {"no code", 0, "garbage\r\n", "Unexpected reply: garbage"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(Bytes(ReplyFailureText(c.code, Text(c.reply))), c.expected) << c.name;
+        EXPECT_EQ(StdString(ReplyFailureText(c.code, TextOf(c.reply))), c.expected) << c.name;
 }
 
 TEST(IsNegativeReply, Ranges) {
@@ -43,10 +43,10 @@ TEST(IsNegativeReply, Ranges) {
 }
 
 TEST(FailureTexts, NameTheServer) {
-    EXPECT_EQ(Bytes(DnsLookupFailedText("mail.invalid")), "DNS lookup failed (mail.invalid)");
-    EXPECT_EQ(Bytes(UnableToConnectText("10.0.0.5:25")), "Unable to connect to server (10.0.0.5:25)");
-    EXPECT_EQ(Bytes(ConnectionLostText("h:2525")), "Connection lost (h:2525)");
-    EXPECT_EQ(Bytes(NoReplyText("h:25")), "No reply from server (h:25)");
+    EXPECT_EQ(StdString(DnsLookupFailedText("mail.invalid")), "DNS lookup failed (mail.invalid)");
+    EXPECT_EQ(StdString(UnableToConnectText("10.0.0.5:25")), "Unable to connect to server (10.0.0.5:25)");
+    EXPECT_EQ(StdString(ConnectionLostText("h:2525")), "Connection lost (h:2525)");
+    EXPECT_EQ(StdString(NoReplyText("h:25")), "No reply from server (h:25)");
 }
 
 }  // namespace
