@@ -1,9 +1,9 @@
 // The token that proves a status report comes from this module's own mail threads: an
-// HMAC-SHA-1 over the report's other fields in the order they are posted, keyed with a
-// secret kept in a file of the log folder. The file is made with owner-only
-// permissions on first use and read on every use, so every server process and every
-// restart shares one secret. The failed-mail log recomputes the token over the fields
-// it received and compares with SameToken.
+// HMAC-SHA-1 over the report's other fields in the order they are posted (the token is
+// the last field, status_report.h), keyed with a secret kept in a file of the log
+// folder. The file is made with owner-only permissions on first use and read on every
+// use, so every server process and every restart shares one secret. The failed-mail
+// log recomputes the token over the fields it received and compares with SameToken.
 //
 // The fields enter the HMAC as netstrings ("<length>:<bytes>,"), name then value, so no
 // two different field lists give the same input.

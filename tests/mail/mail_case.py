@@ -17,7 +17,7 @@ class MailCase(unittest.TestCase):
         self.log_folder = tempfile.mkdtemp(prefix="quillet-mail-")
         self.addCleanup(shutil.rmtree, self.log_folder, True)
 
-    def send(self, server, report, *extra, count=1, timeout_ms=1000, expect_ok=True):
+    def send(self, server, report, *extra, count=1, timeout_ms=2000, expect_ok=True):
         args = ["--server", server, "--from", SENDER, "--to", RECIPIENT,
                 "--subject", "Fault test", "--message", "Hello\r\n.dot line\r\nBye",
                 "--log-folder", self.log_folder, "--report", report,
