@@ -109,6 +109,47 @@ class FaultMatrix(MailCase):
                                "DNS lookup failed (127.0.0.1:smtp)")
 
 
+NOT_STORED = " [the message could not be stored in the log folder]"
+
+
+class StoreFaults(MailCase):
+    """A failure that cannot be stored is reported all the same, its Info saying so."""
+
+    def test_new_message_in_a_folder_that_cannot_be_made(self):
+        self.log_folder = os.path.join(self.log_folder, "missing", "log")
+        address = "127.0.0.1:%d" % free_port()
+        with ReportReceiver() as receiver:
+            self.send(address, receiver.address)
+            (_, fields), = receiver.received()
+        values = dict(fields)
+        self.assertEqual(values["Info"], "Unable to connect to server (%s)%s" % (address, NOT_STORED))
+        self.assertRegex(values["MessageID"], r"^msg\d+$")
+        # Without a folder there is no secret either: the token is empty.
+        self.assertEqual(values["Token"], "")
+
+    def test_resend_whose_new_content_cannot_be_written(self):
+        # The stored file's name fits the longest path the system takes, with the
+        # secret beside it; its replacement (the name and ".new") does not.
+        name = "msg" + "1" * 60
+        folder = self.log_folder
+        room = 4095 - len("/" + name)
+        while len(folder) < room - 255:
+            folder = os.path.join(folder, "d" * 200)
+        folder = os.path.join(folder, "e" * (room - len(folder) - 1))
+        os.makedirs(folder)
+        self.log_folder = folder
+        with open(os.path.join(folder, name), "wb") as stored:
+            stored.write(b"Subject: old\r\n\r\n\r\nHello\r\n.\r\n\r\n")
+        address = "127.0.0.1:%d" % free_port()
+        with ReportReceiver() as receiver:
+            self.send(address, receiver.address, "--resend", name)
+            (_, fields), = receiver.received()
+        self.assertEqual(dict(fields)["Info"], "Unable to connect to server (%s)%s" % (address, NOT_STORED))
+        self.assertEqual(dict(fields)["MessageID"], name)
+        self.assertTrue(token_is_valid(fields, folder))
+        self.assertEqual(self.read_stored(name), b"Subject: old\r\n\r\n\r\nHello\r\n.\r\n\r\n")
+
+
 class ReportFaults(MailCase):
     """The status report reaches the receiver through redirects and retries."""
 
