@@ -48,7 +48,7 @@ MailSummary Summarise(const fs::path& file) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
         if (line.empty()) break;
         if ((line[0] == ' ' || line[0] == '\t') && last != nullptr) {
-            *last += " " + ValueAfter(line, 0);
+            last->append(" ").append(ValueAfter(line, 0));
             continue;
         }
         last = nullptr;

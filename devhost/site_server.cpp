@@ -18,6 +18,8 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::size_t kMaxBodyBytes = 8 * 1024 * 1024;
+// Requests one connection may carry before the host closes it (cpp-httplib's default is 5).
+constexpr std::size_t kKeepAliveRequests = 100;
 constexpr std::string_view kHtml = "text/html; charset=utf-8";
 constexpr std::string_view kHostPageStyle =
     "<style>body{font-family:system-ui,sans-serif;margin:2rem auto;max-width:60rem;padding:0 1rem;color:#222}"
@@ -108,6 +110,10 @@ SiteServer::SiteServer(ModuleHost& module, const AdminGate& gate, const HostOpti
     int threads = options_.threads;
     server_.new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<std::size_t>(threads)); };
     server_.set_payload_max_length(kMaxBodyBytes);
+    server_.set_keep_alive_max_count(kKeepAliveRequests);
+    // Headers and body go out in separate writes; without this, Nagle's algorithm holds the
+    // body back until the client's delayed acknowledgement, some 40 ms per response.
+    server_.set_tcp_nodelay(true);
     server_.Get(".*", [this](const httplib::Request& request, httplib::Response& response) {
         Handle(request, response, {});
     });
