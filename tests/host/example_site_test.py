@@ -116,7 +116,7 @@ class ExampleSiteTest(unittest.TestCase):
         self.assertEqual(page.status, 200)
         self.assertIn("No failed mail.", page.text)
 
-    def test_disabled_tag_writes_nothing(self):
+    def test_tag_disabled_on_the_preferences_page(self):
         self.need("kriButton")
         auth = ("admin", "example")
         if "name=\"kriButton\"" not in self.host.get("/_admin/prefs", auth=auth).text:
@@ -148,6 +148,23 @@ class ModuleArgumentsTest(unittest.TestCase):
                                    ("multipart", host.post_multipart("/a.html?n=go&q=a%20b", fields))]:
                 with self.subTest(name):
                     self.assertEqual(response.text, expected)
+
+
+class DisabledTagTest(unittest.TestCase):
+    """A tag whose preference is "no" writes nothing; the test is case-sensitive."""
+
+    PAGE = "[<kriButton name=a>][<kriPathArgument name=q>]"
+
+    def test_disabled_tag_writes_nothing(self):
+        rows = [("kriButton disabled", {"kriButton": "no"}, "[][x]"),
+                ("No is not no", {"kriButton": "No"}, "[<input type=\"submit\" name=\"a\" value=\"Submit\">][x]"),
+                ("kriPathArgument disabled", {"kriPathArgument": "no"},
+                 "[<input type=\"submit\" name=\"a\" value=\"Submit\">][]")]
+        for name, preferences, expected in rows:
+            with self.subTest(name), RunningHost(pages={"p.html": self.PAGE}, preferences=preferences) as host:
+                if not {"kriButton", "kriPathArgument"} <= host.registered_tags():
+                    self.skipTest("the module does not register kriButton and kriPathArgument yet")
+                self.assertEqual(host.get("/p.html?q=x").text, expected)
 
 
 if __name__ == "__main__":
