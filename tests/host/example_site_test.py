@@ -40,10 +40,12 @@ class ExampleSiteTest(unittest.TestCase):
 
     PAGES = [
         # name, tags needed, method, path, fields, status, fragments expected in the body
-        ("home shows a checked path argument", {"kriValidateData", "kriPathArgument"}, "GET", "/index.html?method=HEAD",
-         None, 200, ["asked for with the method <strong>HEAD</strong>"]),
+        ("home greets by a checked path argument", {"kriValidateData", "kriPathArgument"}, "GET",
+         "/index.html?visitor=Ada", None, 200, ["Hello, <strong>Ada</strong>!"]),
+        ("home greets a visitor by default", {"kriValidateData", "kriPathArgument"}, "GET", "/", None, 200,
+         ["Hello, <strong>visitor</strong>!"]),
         ("home refuses markup in the argument", {"kriValidateData", "kriPathArgument"}, "GET",
-         "/?method=%3Cb%3E", None, 200, ["the method <strong>invalid data</strong>"]),
+         "/?visitor=%3Cb%3E", None, 200, ["Hello, <strong>invalid data</strong>!"]),
         ("form button", {"kriButton"}, "GET", "/form.html", None, 200,
          ["<input type=\"submit\" name=\"send\" value=\"Send the form\">"]),
         ("form result, url-encoded", {"kriPostArgument", "kriValidateData"}, "POST", "/form-result.html", FORM, 200,
