@@ -3,6 +3,7 @@
 #include "tags/argument_tags.h"
 #include "tags/button_tag.h"
 #include "tags/pgp_tag.h"
+#include "tags/validate_data_tag.h"
 
 namespace kri {
 namespace {
@@ -14,6 +15,7 @@ const TagRecord kTags[] = {
     {KRINameKey("kriPathArgument", true), PathArgumentTag},
     {KRINameKey("kriPGP", true), PgpTag},
     {KRINameKey("kriPostArgument", true), PostArgumentTag},
+    {KRINameKey("kriValidateData", true), ValidateDataTag},
     {KRINameKey(), nullptr},
 };
 
