@@ -26,8 +26,8 @@ KRIString ThreeDigits(std::uint32_t value) { return kri::RadixFormat(value, 10, 
 
 std::uint32_t TwelveHour(std::uint8_t hour) { return hour % 12 == 0 ? 12 : hour % 12; }
 
-// The name of a month or weekday number; the empty text for a number out of the table,
-// which only a day number wrapped past the calendar's range can give.
+// The name of a month or weekday number, read in bounds whatever the number; the empty
+// text for one outside the table.
 template <std::size_t N>
 KRIString Name(const char* const (&names)[N], std::uint32_t number) {
     return (number >= 1 && number <= N) ? KRIString(names[number - 1]) : KRIString();

@@ -36,7 +36,7 @@ struct Limbs {
     std::int32_t Top() const { return low + count - 1; }
     // The limb of index k, 0 outside the stored ones.
     std::uint8_t At(std::int32_t k) const {
-        return (k < low || k > low + count - 1) ? 0 : limb[k - low];
+        return std::uint32_t(k - low) < std::uint32_t(count) ? limb[k - low] : 0;
     }
 };
 
