@@ -102,7 +102,7 @@ KRIString Fill(const KRIString& pattern, const DateFields& fields) {
 
 KRIString KRIDate::Format(const KRIString& pattern, bool useGivenOffset, const KRIDecimal& offset) const {
     // The server's true offset, to the minute; daylight-saving time is not applied.
-    const std::int32_t localMinutes = -kri::platform::CurrentClock().StandardBiasMinutes();
+    const std::int64_t localMinutes = -std::int64_t(kri::platform::CurrentClock().StandardBiasMinutes());
     KRIDate shown(*this);
     KRIString offsetText;
     if (useGivenOffset && !offset.IsEmpty()) {

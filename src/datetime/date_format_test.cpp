@@ -155,6 +155,10 @@ TEST(DateFormat, ShiftAcrossMidnightKeepsTheGivenDayNumber) {
     EXPECT_EQ(Format(LocalAt(2001, 7, 5, 23, 30, 0), 0, pattern, true, "1"), "06 2452095 187");
 }
 
+TEST(DateFormat, ExtremeServerBias) {
+    EXPECT_EQ(Format(kThursday, INT32_MIN, Token("GMTo")), "+3579139408");
+}
+
 TEST(DateFormat, FormatLeavesTheDateUnchanged) {
     FrozenServerClock clock(kThursday, 300);
     const KRIDate date;
@@ -182,12 +186,12 @@ TEST(GmtOffsetText, Table) {
 
 TEST(GmtOffsetTextFromMinutes, Table) {
     struct Case {
-        std::int32_t minutes;
+        std::int64_t minutes;
         const char* expected;
     };
     const Case cases[] = {
         {0, "GMT"}, {-300, "-0500"}, {330, "+0530"}, {345, "+0545"}, {-30, "-0030"}, {6000, "+10000"},
-        {INT32_MIN, "-3579139408"},
+        {INT32_MIN, "-3579139408"}, {INT64_MIN, "-15372286728091293008"},
     };
     for (const Case& c : cases) EXPECT_EQ(Bytes(GmtOffsetTextFromMinutes(c.minutes)), c.expected) << c.minutes;
 }

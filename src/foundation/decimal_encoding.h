@@ -31,7 +31,8 @@ inline constexpr std::int32_t kMaxPairs = (kMaxValueDigits + 1) / 2;
 // Sign, exponent, pairs and the terminator.
 inline constexpr std::uint32_t kMaxEncodingBytes = 2 + kMaxPairs + 1;
 
-// The pair and its two digits for every byte a pair may be stored as, whatever its sign;
+// The pair, its two digits and ten times its low digit for every byte a pair may be stored
+// as, whatever its sign;
 // indexed by the byte read as unsigned.
 struct PairDigitTable {
     std::uint8_t pair[256], high[256], low[256], lowTens[256];

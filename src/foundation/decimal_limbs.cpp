@@ -64,6 +64,16 @@ void SubtractInPlace(Limbs& a, const Limbs& b) {
     while (a.count > 0 && a.limb[a.count - 1] == 0) --a.count;
 }
 
+void MultiplyByTen(Limbs& m) {
+    unsigned carry = 0;
+    for (std::int32_t i = 0; i < m.count; ++i) {
+        const unsigned t = m.limb[i] * 10u + carry;
+        m.limb[i] = std::uint8_t(t % 100);
+        carry = t / 100;
+    }
+    if (carry) m.limb[m.count++] = std::uint8_t(carry);
+}
+
 }  // namespace
 
 std::int32_t LeadingPower(const Limbs& m) {
@@ -125,16 +135,6 @@ void MultiplyMagnitudes(const Limbs& a, const Limbs& b, Limbs& product) {
         carry = t / 100;
     }
     Trim(product);
-}
-
-void MultiplyByTen(Limbs& m) {
-    unsigned carry = 0;
-    for (std::int32_t i = 0; i < m.count; ++i) {
-        const unsigned t = m.limb[i] * 10u + carry;
-        m.limb[i] = std::uint8_t(t % 100);
-        carry = t / 100;
-    }
-    if (carry) m.limb[m.count++] = std::uint8_t(carry);
 }
 
 bool RoundToScale(Limbs& m, std::int32_t scale) {

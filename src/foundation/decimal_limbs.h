@@ -55,9 +55,6 @@ void AddMagnitudes(const Limbs& a, const Limbs& b, Limbs& sum);
 void SubtractMagnitudes(const Limbs& a, const Limbs& b, Limbs& difference);
 void MultiplyMagnitudes(const Limbs& a, const Limbs& b, Limbs& product);
 
-// Multiplies in place by ten.
-void MultiplyByTen(Limbs& m);
-
 // Keeps the digits down to the power 10^-scale; when the first dropped digit is 5 or
 // more, the last kept one rises by one with carry (half away from zero). Returns true
 // when that carry raised the leading power.
