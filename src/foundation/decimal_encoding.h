@@ -32,8 +32,7 @@ inline constexpr std::int32_t kMaxPairs = (kMaxValueDigits + 1) / 2;
 inline constexpr std::uint32_t kMaxEncodingBytes = 2 + kMaxPairs + 1;
 
 // The pair, its two digits and ten times its low digit for every byte a pair may be stored
-// as, whatever its sign;
-// indexed by the byte read as unsigned.
+// as, whatever its sign; indexed by the byte read as unsigned.
 struct PairDigitTable {
     std::uint8_t pair[256], high[256], low[256], lowTens[256];
 };
