@@ -19,7 +19,9 @@ def with_field(name, value):
 class ExampleSiteTest(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
-        cls.host = RunningHost(password="example")
+        # Mail from the contact pages goes to a closed port, never to a sink a developer runs.
+        cls.host = RunningHost(password="example",
+                               preferences={"useMailServerName": "Always", "mailServerName": "127.0.0.1:1"})
         cls.tags = cls.host.registered_tags()
 
     @classmethod
