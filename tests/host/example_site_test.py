@@ -40,10 +40,12 @@ class ExampleSiteTest(unittest.TestCase):
 
     PAGES = [
         # name, tags needed, method, path, fields, status, fragments expected in the body
-        ("home shows a checked path argument", {"kriValidateData", "kriPathArgument"}, "GET", "/index.html?method=HEAD",
-         None, 200, ["asked for with the method <strong>HEAD</strong>"]),
+        ("home greets by a checked path argument", {"kriValidateData", "kriPathArgument"}, "GET",
+         "/index.html?visitor=Ada", None, 200, ["Hello, <strong>Ada</strong>!"]),
+        ("home greets a visitor by default", {"kriValidateData", "kriPathArgument"}, "GET", "/", None, 200,
+         ["Hello, <strong>visitor</strong>!"]),
         ("home refuses markup in the argument", {"kriValidateData", "kriPathArgument"}, "GET",
-         "/?method=%3Cb%3E", None, 200, ["the method <strong>invalid data</strong>"]),
+         "/?visitor=%3Cb%3E", None, 200, ["Hello, <strong>invalid data</strong>!"]),
         ("form button", {"kriButton"}, "GET", "/form.html", None, 200,
          ["<input type=\"submit\" name=\"send\" value=\"Send the form\">"]),
         ("form result, url-encoded", {"kriPostArgument", "kriValidateData"}, "POST", "/form-result.html", FORM, 200,
@@ -116,7 +118,7 @@ class ExampleSiteTest(unittest.TestCase):
         self.assertEqual(page.status, 200)
         self.assertIn("No failed mail.", page.text)
 
-    def test_disabled_tag_writes_nothing(self):
+    def test_tag_disabled_on_the_preferences_page(self):
         self.need("kriButton")
         auth = ("admin", "example")
         if "name=\"kriButton\"" not in self.host.get("/_admin/prefs", auth=auth).text:
@@ -148,6 +150,23 @@ class ModuleArgumentsTest(unittest.TestCase):
                                    ("multipart", host.post_multipart("/a.html?n=go&q=a%20b", fields))]:
                 with self.subTest(name):
                     self.assertEqual(response.text, expected)
+
+
+class DisabledTagTest(unittest.TestCase):
+    """A tag whose preference is "no" writes nothing; the test is case-sensitive."""
+
+    PAGE = "[<kriButton name=a>][<kriPathArgument name=q>]"
+
+    def test_disabled_tag_writes_nothing(self):
+        rows = [("kriButton disabled", {"kriButton": "no"}, "[][x]"),
+                ("No is not no", {"kriButton": "No"}, "[<input type=\"submit\" name=\"a\" value=\"Submit\">][x]"),
+                ("kriPathArgument disabled", {"kriPathArgument": "no"},
+                 "[<input type=\"submit\" name=\"a\" value=\"Submit\">][]")]
+        for name, preferences, expected in rows:
+            with self.subTest(name), RunningHost(pages={"p.html": self.PAGE}, preferences=preferences) as host:
+                if not {"kriButton", "kriPathArgument"} <= host.registered_tags():
+                    self.skipTest("the module does not register kriButton and kriPathArgument yet")
+                self.assertEqual(host.get("/p.html?q=x").text, expected)
 
 
 if __name__ == "__main__":
