@@ -1,0 +1,19 @@
+#include "host/typed_parameters.h"
+
+#include "foundation/text_utilities.h"
+#include "host/host_calls.h"
+
+namespace kri {
+
+bool GetParameterInteger(KRIRequest& request, const KRINameKey& name, std::uint32_t occurrence,
+                         std::int32_t& out, std::int32_t fallback) {
+    KRIString value;
+    if (!GetParameter(request, name, occurrence, value, KRIString())) {
+        out = fallback;
+        return false;
+    }
+    out = ParseInteger(value, 10);
+    return true;
+}
+
+}  // namespace kri
