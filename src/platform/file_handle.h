@@ -12,16 +12,12 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/system_handle.h"
+
 namespace kri::platform {
 
-// An open file, or none. A small value: copying it does not duplicate the file, so
-// exactly one copy is handed to Close.
-struct FileHandle {
-    static constexpr std::intptr_t kNone = -1;
-    std::intptr_t value = kNone;
-
-    bool IsValid() const { return value != kNone; }
-};
+// An open file, or none.
+using FileHandle = SystemHandle<struct FileTag>;
 
 enum class FileAccess { kRead, kWrite, kReadWrite };
 
@@ -48,12 +44,13 @@ enum class FilePermissions {
 FileHandle OpenFile(const char* path, FileAccess access, FileCreation creation,
                     FileSharing sharing, FilePermissions permissions = FilePermissions::kDefault);
 
-// Reads up to count bytes at offset into buffer. Returns the count read, fewer only at
-// the end of the file, or -1 on an error.
+// Reads up to count bytes at offset into buffer. Returns the count read, fewer at the
+// end of the file or when the system refused the rest, or -1 when an error let nothing
+// be read.
 std::ptrdiff_t ReadAt(FileHandle file, std::uint64_t offset, void* buffer, std::size_t count);
 
-// Writes count bytes at offset. Returns the count written, fewer only when the system
-// refused the rest (a full disk), or -1 when nothing could be written.
+// Writes count bytes at offset. Returns the count written, fewer when the system
+// refused the rest (a full disk), or -1 when an error let nothing be written.
 std::ptrdiff_t WriteAt(FileHandle file, std::uint64_t offset, const void* bytes, std::size_t count);
 
 // Reads the file's size in bytes into size. Returns false on an error.

@@ -5,24 +5,21 @@
 // results.
 //
 // Thread rules: every function may be called from any thread. A socket is used by one
-// thread at a time. The socket calls require the network to be started (NetworkStart
-// without its matching NetworkStop yet); the start is counted, so threads that start
-// and stop it independently never pull it from under each other.
+// thread at a time. Every call after the three NetworkStart... ones requires the network
+// to be started (a NetworkStart whose NetworkStop has not come yet); the start is
+// counted, so threads that start and stop it independently never pull it from under
+// each other.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/system_handle.h"
+
 namespace kri::platform {
 
-// A connected socket, or none. A small value: copying it does not duplicate the socket,
-// so exactly one copy is handed to Close.
-struct SocketHandle {
-    static constexpr std::intptr_t kNone = -1;
-    std::intptr_t value = kNone;
-
-    bool IsValid() const { return value != kNone; }
-};
+// A connected socket, or none.
+using SocketHandle = SystemHandle<struct SocketTag>;
 
 enum class WaitResult { kReady, kTimeout, kError };
 

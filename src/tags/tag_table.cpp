@@ -1,9 +1,17 @@
 #include "tags/tag_table.h"
 
+#include "tags/argument_tags.h"
+#include "tags/button_tag.h"
+
 namespace kri {
 namespace {
 
+// In registration order: kriButton, kriPathArgument, kriPGP, kriPostArgument,
+// kriSendMail, kriValidateData.
 const TagRecord kTags[] = {
+    {KRINameKey("kriButton", true), ButtonTag},
+    {KRINameKey("kriPathArgument", true), PathArgumentTag},
+    {KRINameKey("kriPostArgument", true), PostArgumentTag},
     {KRINameKey(), nullptr},
 };
 

@@ -52,6 +52,28 @@ bool Settle(int fd, FileCreation creation, FileSharing sharing) {
     return creation != FileCreation::kCreateAlways || ftruncate(fd, 0) == 0;
 }
 
+// Repeats transfer(bytes done so far) until count bytes moved, a call moved none (the
+// end of the file, a full disk) or failed. Returns the bytes moved, or -1 when a failure
+// moved none.
+template <typename Transfer>
+std::ptrdiff_t Repeat(std::size_t count, Transfer transfer) {
+    std::size_t done = 0;
+    while (done < count) {
+        ssize_t moved = transfer(done);
+        if (moved < 0 && errno == EINTR) {
+            continue;
+        }
+        if (moved < 0 && done == 0) {
+            return -1;
+        }
+        if (moved <= 0) {
+            break;
+        }
+        done += static_cast<std::size_t>(moved);
+    }
+    return static_cast<std::ptrdiff_t>(done);
+}
+
 }  // namespace
 
 FileHandle OpenFile(const char* path, FileAccess access, FileCreation creation,
@@ -78,43 +100,20 @@ FileHandle OpenFile(const char* path, FileAccess access, FileCreation creation,
 }
 
 std::ptrdiff_t ReadAt(FileHandle file, std::uint64_t offset, void* buffer, std::size_t count) {
-    auto* next = static_cast<char*>(buffer);
-    std::size_t done = 0;
-    while (done < count) {
-        ssize_t got = pread(Descriptor(file), next + done, count - done,
-                            static_cast<off_t>(offset + done));
-        if (got < 0 && errno == EINTR) {
-            continue;
-        }
-        if (got < 0) {
-            return -1;
-        }
-        if (got == 0) {
-            break;
-        }
-        done += static_cast<std::size_t>(got);
-    }
-    return static_cast<std::ptrdiff_t>(done);
+    auto* bytes = static_cast<char*>(buffer);
+    return Repeat(count, [&](std::size_t done) {
+        return pread(Descriptor(file), bytes + done, count - done,
+                     static_cast<off_t>(offset + done));
+    });
 }
 
-std::ptrdiff_t WriteAt(FileHandle file, std::uint64_t offset, const void* bytes, std::size_t count) {
-    const auto* next = static_cast<const char*>(bytes);
-    std::size_t done = 0;
-    while (done < count) {
-        ssize_t put = pwrite(Descriptor(file), next + done, count - done,
-                             static_cast<off_t>(offset + done));
-        if (put < 0 && errno == EINTR) {
-            continue;
-        }
-        if (put <= 0) {
-            break;
-        }
-        done += static_cast<std::size_t>(put);
-    }
-    if (done == 0 && count > 0) {
-        return -1;
-    }
-    return static_cast<std::ptrdiff_t>(done);
+std::ptrdiff_t WriteAt(FileHandle file, std::uint64_t offset, const void* bytes,
+                       std::size_t count) {
+    const auto* from = static_cast<const char*>(bytes);
+    return Repeat(count, [&](std::size_t done) {
+        return pwrite(Descriptor(file), from + done, count - done,
+                      static_cast<off_t>(offset + done));
+    });
 }
 
 bool FileSize(FileHandle file, std::uint64_t& size) {

@@ -58,17 +58,25 @@ bool FinishInterruptedConnect(int fd) {
     return getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &length) == 0 && error == 0;
 }
 
+// The IPv4 addresses of name, or null; flags are getaddrinfo's. The caller frees the
+// list with freeaddrinfo.
+addrinfo* ResolveIPv4(const char* name, int flags) {
+    addrinfo hints{};
+    hints.ai_family = AF_INET;
+    hints.ai_socktype = SOCK_STREAM;
+    hints.ai_flags = flags;
+    addrinfo* found = nullptr;
+    return getaddrinfo(name, nullptr, &hints, &found) == 0 ? found : nullptr;
+}
+
 }  // namespace
 
 bool LookupIPv4(const char* host, std::uint32_t& address) {
     if (host == nullptr || *host == '\0') {
         return false;
     }
-    addrinfo hints{};
-    hints.ai_family = AF_INET;
-    hints.ai_socktype = SOCK_STREAM;
-    addrinfo* found = nullptr;
-    if (getaddrinfo(host, nullptr, &hints, &found) != 0 || found == nullptr) {
+    addrinfo* found = ResolveIPv4(host, 0);
+    if (found == nullptr) {
         return false;
     }
     const auto* ipv4 = reinterpret_cast<const sockaddr_in*>(found->ai_addr);
@@ -147,11 +155,8 @@ bool LocalHostName(char* out, std::size_t size) {
         return false;
     }
     name[sizeof name - 1] = '\0';
-    addrinfo hints{};
-    hints.ai_family = AF_INET;
-    hints.ai_flags = AI_CANONNAME;
-    addrinfo* found = nullptr;
-    if (getaddrinfo(name, nullptr, &hints, &found) != 0 || found == nullptr) {
+    addrinfo* found = ResolveIPv4(name, AI_CANONNAME);
+    if (found == nullptr) {
         return false;
     }
     const char* official = found->ai_canonname != nullptr ? found->ai_canonname : name;

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <limits>
 #include <new>
 
 #include "platform/thread.h"
@@ -14,9 +15,15 @@ namespace {
 
 constexpr unsigned char kUnusedStackByte = 0xA5;
 
-std::size_t RoundUp(std::size_t value, std::size_t unit) { return (value + unit - 1) / unit * unit; }
+std::size_t RoundUp(std::size_t value, std::size_t unit) {
+    return (value + unit - 1) / unit * unit;
+}
 
+// The size to ask pthreads for; 0, which it refuses, for a size beyond any address space.
 std::size_t StackSizeFor(std::size_t usableBytes) {
+    if (usableBytes > std::numeric_limits<std::size_t>::max() / 2) {
+        return 0;
+    }
     const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
     const auto minimum = static_cast<std::size_t>(sysconf(_SC_THREAD_STACK_MIN));
     return RoundUp(usableBytes, page) + RoundUp(minimum, page);

@@ -1,0 +1,215 @@
+#include "platform/file_handle.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "platform/test_folder.h"
+
+namespace kri::platform {
+namespace {
+
+class FileHandleTest : public ::testing::Test {
+ protected:
+    void SetUp() override { ASSERT_TRUE(folder_.IsMade()); }
+
+    // Opens name in the test folder.
+    FileHandle Open(const std::string& name, FileAccess access, FileCreation creation,
+                    FileSharing sharing, FilePermissions permissions = FilePermissions::kDefault) {
+        return OpenFile(folder_.Path(name).c_str(), access, creation, sharing, permissions);
+    }
+
+    // The text at offset, up to count bytes.
+    static std::string ReadText(FileHandle file, std::uint64_t offset, std::size_t count) {
+        std::string text(count, '\0');
+        std::ptrdiff_t got = ReadAt(file, offset, text.data(), count);
+        text.resize(got < 0 ? 0 : static_cast<std::size_t>(got));
+        return text;
+    }
+
+    static void WriteText(FileHandle file, std::uint64_t offset, const std::string& text) {
+        ASSERT_EQ(WriteAt(file, offset, text.data(), text.size()),
+                  static_cast<std::ptrdiff_t>(text.size()));
+    }
+
+    TestFolder folder_;
+};
+
+TEST_F(FileHandleTest, CreationDispositions) {
+    struct Row {
+        const char* name;
+        bool existsBefore;
+        FileCreation creation;
+        bool opens;
+        const char* contentAfter;  // nullptr: the file must not exist
+    };
+    const Row rows[] = {
+        {"open existing, missing", false, FileCreation::kOpenExisting, false, nullptr},
+        {"open existing, present", true, FileCreation::kOpenExisting, true, "old"},
+        {"create new, missing", false, FileCreation::kCreateNew, true, ""},
+        {"create new, present", true, FileCreation::kCreateNew, false, "old"},
+        {"create always, missing", false, FileCreation::kCreateAlways, true, ""},
+        {"create always, present", true, FileCreation::kCreateAlways, true, ""},
+        {"open always, missing", false, FileCreation::kOpenAlways, true, ""},
+        {"open always, present", true, FileCreation::kOpenAlways, true, "old"},
+    };
+    int n = 0;
+    for (const Row& row : rows) {
+        const std::string name = "case" + std::to_string(n++);
+        if (row.existsBefore) folder_.Write(name, "old");
+        FileHandle file = Open(name, FileAccess::kReadWrite, row.creation, FileSharing::kNone);
+        EXPECT_EQ(file.IsValid(), row.opens) << row.name;
+        Close(file);
+        const bool exists = std::filesystem::exists(folder_.Path(name));
+        EXPECT_EQ(exists, row.contentAfter != nullptr) << row.name;
+        if (exists && row.contentAfter != nullptr) {
+            EXPECT_EQ(folder_.Read(name), row.contentAfter) << row.name;
+        }
+    }
+}
+
+TEST_F(FileHandleTest, SharingAdmitsReadersAndRefusesOthers) {
+    struct Opener {
+        FileAccess access;
+        FileSharing sharing;
+    };
+    const Opener reader{FileAccess::kRead, FileSharing::kReaders};
+    const Opener writer{FileAccess::kWrite, FileSharing::kNone};
+    const Opener exclusiveReader{FileAccess::kRead, FileSharing::kNone};
+    struct Row {
+        const char* name;
+        Opener first;
+        Opener second;
+        bool secondOpens;
+    };
+    const Row rows[] = {
+        {"reader then reader", reader, reader, true},
+        {"reader then writer", reader, writer, false},
+        {"writer then reader", writer, reader, false},
+        {"writer then writer", writer, writer, false},
+        {"exclusive reader then reader", exclusiveReader, reader, false},
+    };
+    folder_.Write("shared", "text");
+    for (const Row& row : rows) {
+        FileHandle first = Open("shared", row.first.access, FileCreation::kOpenExisting,
+                                      row.first.sharing);
+        ASSERT_TRUE(first.IsValid()) << row.name;
+        FileHandle second = Open("shared", row.second.access, FileCreation::kOpenExisting,
+                                       row.second.sharing);
+        EXPECT_EQ(second.IsValid(), row.secondOpens) << row.name;
+        Close(second);
+        Close(first);
+        second = Open("shared", row.second.access, FileCreation::kOpenExisting,
+                            row.second.sharing);
+        EXPECT_TRUE(second.IsValid()) << row.name << ": once the first is closed";
+        Close(second);
+    }
+}
+
+TEST_F(FileHandleTest, RefusedCreateAlwaysLeavesTheFileWhole) {
+    folder_.Write("busy", "still being read");
+    FileHandle reader = Open("busy", FileAccess::kRead, FileCreation::kOpenExisting,
+                             FileSharing::kReaders);
+    ASSERT_TRUE(reader.IsValid());
+    FileHandle writer = Open("busy", FileAccess::kWrite, FileCreation::kCreateAlways,
+                             FileSharing::kNone);
+    EXPECT_FALSE(writer.IsValid());
+    EXPECT_EQ(ReadText(reader, 0, 64), "still being read");
+    Close(reader);
+}
+
+TEST_F(FileHandleTest, PositionedReadAndWrite) {
+    FileHandle file = Open("data", FileAccess::kReadWrite, FileCreation::kCreateNew,
+                           FileSharing::kNone);
+    ASSERT_TRUE(file.IsValid());
+    WriteText(file, 0, "hello");
+    WriteText(file, 3, "XY");
+    EXPECT_EQ(ReadText(file, 0, 5), "helXY");
+    EXPECT_EQ(ReadText(file, 3, 100), "XY") << "a read past the end stops at the end";
+    EXPECT_EQ(ReadText(file, 50, 10), "");
+
+    WriteText(file, 8, "!");
+    std::uint64_t size = 0;
+    ASSERT_TRUE(FileSize(file, size));
+    EXPECT_EQ(size, 9u);
+    EXPECT_EQ(ReadText(file, 0, 9), std::string("helXY\0\0\0!", 9)) << "a gap reads as zeros";
+
+    ASSERT_TRUE(SetFileEnd(file, 4));
+    ASSERT_TRUE(FileSize(file, size));
+    EXPECT_EQ(size, 4u);
+    ASSERT_TRUE(SetFileEnd(file, 6));
+    EXPECT_EQ(ReadText(file, 0, 10), std::string("helX\0\0", 6));
+    Close(file);
+    EXPECT_FALSE(file.IsValid());
+}
+
+TEST_F(FileHandleTest, AccessLimitsWhatTheHandleDoes) {
+    folder_.Write("readonly", "abc");
+    FileHandle file = Open("readonly", FileAccess::kRead, FileCreation::kOpenExisting,
+                           FileSharing::kReaders);
+    ASSERT_TRUE(file.IsValid());
+    EXPECT_EQ(WriteAt(file, 0, "z", 1), -1);
+    EXPECT_EQ(folder_.Read("readonly"), "abc");
+    Close(file);
+
+    FileHandle none;
+    char byte;
+    std::uint64_t size;
+    EXPECT_EQ(ReadAt(none, 0, &byte, 1), -1);
+    EXPECT_EQ(WriteAt(none, 0, &byte, 1), -1);
+    EXPECT_FALSE(FileSize(none, size));
+    EXPECT_FALSE(SetFileEnd(none, 0));
+    Close(none);
+}
+
+TEST_F(FileHandleTest, OwnerOnlyPermissionsHoldWhateverTheUmask) {
+    const mode_t previous = umask(0);
+    FileHandle secret = Open("secret", FileAccess::kWrite, FileCreation::kCreateNew,
+                             FileSharing::kNone, FilePermissions::kOwnerOnly);
+    FileHandle plain = Open("plain", FileAccess::kWrite, FileCreation::kCreateNew,
+                            FileSharing::kNone);
+    umask(previous);
+    ASSERT_TRUE(secret.IsValid());
+    ASSERT_TRUE(plain.IsValid());
+    Close(secret);
+    Close(plain);
+    struct stat status{};
+    ASSERT_EQ(stat(folder_.Path("secret").c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0600u);
+    ASSERT_EQ(stat(folder_.Path("plain").c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0666u);
+}
+
+TEST_F(FileHandleTest, RefusesWhatIsNoRegularFile) {
+    std::filesystem::create_directory(folder_.Path("folder"));
+    ASSERT_EQ(mkfifo(folder_.Path("fifo").c_str(), 0600), 0);
+    struct Row {
+        const char* name;
+        const char* path;
+        FileAccess access;
+    };
+    const std::string folder = folder_.Path("folder");
+    const std::string fifo = folder_.Path("fifo");
+    const Row rows[] = {
+        {"folder", folder.c_str(), FileAccess::kRead},
+        // Opening a FIFO with nobody at the other end would wait for ever.
+        {"fifo for reading", fifo.c_str(), FileAccess::kRead},
+        {"fifo for writing", fifo.c_str(), FileAccess::kWrite},
+        {"empty path", "", FileAccess::kRead},
+        {"null path", nullptr, FileAccess::kRead},
+    };
+    for (const Row& row : rows) {
+        FileHandle file = OpenFile(row.path, row.access, FileCreation::kOpenExisting,
+                                   FileSharing::kReaders);
+        EXPECT_FALSE(file.IsValid()) << row.name;
+        Close(file);
+    }
+}
+
+}  // namespace
+}  // namespace kri::platform
