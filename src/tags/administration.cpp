@@ -1,5 +1,6 @@
 #include "tags/administration.h"
 
+#include "tags/status_report_action.h"
 #include "tags/tag_enablement_page.h"
 #include "tags/tag_table.h"
 
@@ -15,7 +16,7 @@ void SavePreferencesPage(KRIRequest& request) { SaveTagEnablementPage(request, T
 }  // namespace
 
 const AdministrationHandlers& Administration() {
-    static constexpr AdministrationHandlers kHandlers = {nullptr, &BuildPreferencesPage,
+    static constexpr AdministrationHandlers kHandlers = {&ReceiveStatusReport, &BuildPreferencesPage,
                                                          &SavePreferencesPage};
     return kHandlers;
 }
