@@ -42,34 +42,38 @@ void ReportLogFailure(KRIRequest& request, const KRIString& message, const KRISt
     WriteLog(request, message);
 }
 
+std::uint32_t CheckLogCall(KRIRequest& request, std::uint32_t result, const KRIString& message) {
+    if (result != code::kOk) ReportLogFailure(request, message, kContactAdministrator);
+    return result;
+}
+
 KRIString UnableTo(const char* action, const char* ending) {
     return KRIString("The database system was unable to ") + action + " " + Quoted() + " database" +
            ending;
 }
 
+KRIString MessageIdSearch(const KRIString& id) {
+    return KRIString(kMessageId) + " = '" + id + "'";
+}
+
 std::uint32_t EnsureLogLayout(KRIRequest& request, DatabaseHandle& handle) {
     DatabaseClose(request, handle);
-    std::uint32_t result = DatabaseOpen(request, kDatabaseName, code::kAccessExclusive, handle);
-    if (result != code::kOk) {
-        ReportLogFailure(request, UnableToOpen(" for exclusive access."), kContactAdministrator);
-        return result;
-    }
+    const std::uint32_t result =
+        CheckLogCall(request, DatabaseOpen(request, kDatabaseName, code::kAccessExclusive, handle),
+                     UnableToOpen(" for exclusive access."));
+    if (result != code::kOk) return result;
     for (const LogField& field : kLayout) {
         if (DatabaseAddField(request, handle, field.name, field.descriptor) != code::kOk) break;
     }
     DatabaseClose(request, handle);
-    result = DatabaseOpen(request, kDatabaseName, code::kAccessShared, handle);
-    if (result != code::kOk)
-        ReportLogFailure(request, UnableToOpen(" for shared access."), kContactAdministrator);
-    return result;
+    return CheckLogCall(request, DatabaseOpen(request, kDatabaseName, code::kAccessShared, handle),
+                        UnableToOpen(" for shared access."));
 }
 
 std::uint32_t OpenFailedMailLog(KRIRequest& request, DatabaseHandle& handle) {
-    std::uint32_t result = DatabaseStart(request);
-    if (result != code::kOk) {
-        ReportLogFailure(request, "The database system failed to initialize.", kContactAdministrator);
-        return result;
-    }
+    std::uint32_t result =
+        CheckLogCall(request, DatabaseStart(request), "The database system failed to initialize.");
+    if (result != code::kOk) return result;
     result = DatabaseOpen(request, kDatabaseName, code::kAccessShared, handle);
     if (result != code::kOk) {
         ReportLogFailure(request, UnableToOpen("."),

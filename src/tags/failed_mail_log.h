@@ -46,9 +46,16 @@ inline constexpr const char* kContactAdministrator =
 // to the server log.
 void ReportLogFailure(KRIRequest& request, const KRIString& message, const KRIString& explanation);
 
+// For a failed call (result not 0): ReportLogFailure with message and the explanation
+// kContactAdministrator. Returns result.
+std::uint32_t CheckLogCall(KRIRequest& request, std::uint32_t result, const KRIString& message);
+
 // "The database system was unable to " + action + " &quot;" + name + "&quot; database" +
 // ending, for action texts such as "search the".
 KRIString UnableTo(const char* action, const char* ending = ".");
+
+// The search text that selects the record of a message id.
+KRIString MessageIdSearch(const KRIString& id);
 
 // Makes the layout of a new, empty log: reopens it exclusively, adds the 11 fields in
 // order (stopping at the first failure), and reopens it shared into handle. Returns 0

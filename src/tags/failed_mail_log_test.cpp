@@ -59,7 +59,7 @@ TEST_F(FailedMailLog, NewLogGetsTheElevenFieldsInOrder) {
 
 TEST_F(FailedMailLog, ElevenFieldsOfOtherNamesPass) {
     std::vector<MemoryDatabase::Field> other;
-    for (int i = 0; i < 11; ++i) other.push_back({"F" + std::to_string(i), 0x00070000});
+    for (char c = 'a'; c < 'a' + 11; ++c) other.push_back({std::string(2, c), 0x00070000});
     database.Define(kLogName, other);
     EXPECT_EQ(Open(), code::kOk);
     EXPECT_TRUE(host.CallsOf(code::kFieldAdd).empty());

@@ -49,24 +49,18 @@ Report ReadReport(KRIRequest& request, const KRIString& messageId) {
     return report;
 }
 
-// Reports a failed call, if result is one; returns result.
-std::uint32_t Checked(KRIRequest& request, std::uint32_t result, const KRIString& message) {
-    if (result != code::kOk) ReportLogFailure(request, message, kContactAdministrator);
-    return result;
-}
-
 std::uint32_t CreateRecord(KRIRequest& request, DatabaseHandle handle, const Report& report) {
     std::uint32_t result =
-        Checked(request, RecordCreate(request, handle), UnableTo("create a record in the"));
+        CheckLogCall(request, RecordCreate(request, handle), UnableTo("create a record in the"));
     if (result != code::kOk) return result;
     RecordWriter writer(request, handle);
     writer.Text(kMessageId, report.messageId).Text(kStatus, report.status).Integer(kAttempts, 1);
     writer.Text(kSmtpServer, report.server).Text(kFrom, report.from).Text(kReplyTo, report.replyTo);
     writer.Text(kTo, report.to).Text(kCc, report.cc).Text(kBcc, report.bcc);
     writer.Text(kSubject, report.subject).Text(kInfo, report.info);
-    result = Checked(request, writer.Result(), UnableTo("set the field values in the"));
+    result = CheckLogCall(request, writer.Result(), UnableTo("set the field values in the"));
     if (result != code::kOk) return result;
-    return Checked(request, RecordAdd(request, handle), UnableTo("add a record to the"));
+    return CheckLogCall(request, RecordAdd(request, handle), UnableTo("add a record to the"));
 }
 
 std::uint32_t CountAttempt(KRIRequest& request, DatabaseHandle handle, const Report& report) {
@@ -77,25 +71,25 @@ std::uint32_t CountAttempt(KRIRequest& request, DatabaseHandle handle, const Rep
     writer.Text(kTo, report.to).Text(kCc, report.cc).Text(kBcc, report.bcc);
     writer.Text(kSubject, report.subject);
     const std::uint32_t result =
-        Checked(request, writer.Result(), UnableTo("set the field values in the"));
+        CheckLogCall(request, writer.Result(), UnableTo("set the field values in the"));
     if (result != code::kOk) return result;
-    return Checked(request, RecordUpdate(request, handle), UnableTo("update a record to the"));
+    return CheckLogCall(request, RecordUpdate(request, handle), UnableTo("update a record to the"));
 }
 
 std::uint32_t DeleteLogged(KRIRequest& request, DatabaseHandle handle) {
     const RecordNumber record = FieldGetUnsigned(request, handle, kRecordNumber);
-    return Checked(request, RecordDelete(request, handle, record),
+    return CheckLogCall(request, RecordDelete(request, handle, record),
                    UnableTo("delete the requested record from the"));
 }
 
 std::uint32_t Record(KRIRequest& request, DatabaseHandle handle, const Report& report) {
     std::uint32_t result =
-        Checked(request, SelectRecords(request, handle, KRIString("Message ID = '") + report.messageId + "'"),
+        CheckLogCall(request, SelectRecords(request, handle, MessageIdSearch(report.messageId)),
                 UnableTo("search the"));
     if (result != code::kOk) return result;
     if (SelectionCount(request, handle) == 0)
         return report.status == "F" ? CreateRecord(request, handle, report) : code::kOk;
-    result = Checked(request, MoveFirst(request, handle),
+    result = CheckLogCall(request, MoveFirst(request, handle),
                      UnableTo("move to the requested record in the"));
     if (result != code::kOk) return result;
     return report.status == "S" ? DeleteLogged(request, handle)
