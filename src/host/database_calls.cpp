@@ -13,6 +13,9 @@ using host::OutputText;
 using host::Word;
 
 constexpr std::uint32_t kFieldTextCapacity = 64;
+constexpr std::uint32_t kFieldNumberCapacity = 32;
+constexpr std::int32_t kFieldNumberPrecision = 75;
+constexpr std::int32_t kFieldNumberScale = 25;
 // The width of every number a value pointer points to.
 constexpr std::uint32_t kNumberWidth = 4;
 
@@ -34,6 +37,23 @@ std::uint32_t OnRecord(KRIRequest& request, std::uint32_t code, DatabaseHandle h
     std::uint32_t width = kNumberWidth;
     std::uint32_t type = code::kTypeUnsigned;
     return CallDatabase(request, code, Word(&handle), Word(&record), Word(&width), 0, 0, Word(&type));
+}
+
+// A field read as a text into a buffer of the given capacity; false when the call fails.
+bool FieldGetTextOf(KRIRequest& request, DatabaseHandle handle, const KRIString& field,
+                    std::uint32_t capacity, KRIString& value) {
+    InputText name(field);
+    OutputText answer(capacity);
+    std::uint32_t type = code::kTypeText;
+    const std::uint32_t result = CallWithRegrow(
+        [&] {
+            return CallDatabase(request, code::kFieldGetValue, Word(&handle), name.Bytes(),
+                                name.Count(), answer.Bytes(), answer.Count(), Word(&type));
+        },
+        answer);
+    if (result != code::kOk) return false;
+    value = answer.Text();
+    return true;
 }
 
 // A field read as a number of the given type; 0 when the call fails.
@@ -115,6 +135,11 @@ std::uint32_t FieldSetText(KRIRequest& request, DatabaseHandle handle, const KRI
                         text.Bytes(), text.Count(), Word(&type));
 }
 
+std::uint32_t FieldSetDecimal(KRIRequest& request, DatabaseHandle handle, const KRIString& field,
+                              const KRIDecimal& value) {
+    return FieldSetText(request, handle, field, value.ToText());
+}
+
 std::int32_t FieldGetInteger(KRIRequest& request, DatabaseHandle handle, const KRIString& field) {
     return std::int32_t(FieldGetNumber(request, handle, field, code::kTypeSigned));
 }
@@ -124,16 +149,15 @@ std::uint32_t FieldGetUnsigned(KRIRequest& request, DatabaseHandle handle, const
 }
 
 KRIString FieldGetText(KRIRequest& request, DatabaseHandle handle, const KRIString& field) {
-    InputText name(field);
-    OutputText answer(kFieldTextCapacity);
-    std::uint32_t type = code::kTypeText;
-    const std::uint32_t result = CallWithRegrow(
-        [&] {
-            return CallDatabase(request, code::kFieldGetValue, Word(&handle), name.Bytes(),
-                                name.Count(), answer.Bytes(), answer.Count(), Word(&type));
-        },
-        answer);
-    return result == code::kOk ? answer.Text() : KRIString();
+    KRIString value;
+    FieldGetTextOf(request, handle, field, kFieldTextCapacity, value);
+    return value;
+}
+
+KRIDecimal FieldGetDecimal(KRIRequest& request, DatabaseHandle handle, const KRIString& field) {
+    KRIString text;
+    if (!FieldGetTextOf(request, handle, field, kFieldNumberCapacity, text)) return KRIDecimal();
+    return KRIDecimal(kFieldNumberPrecision, kFieldNumberScale, text);
 }
 
 std::uint32_t SelectRecords(KRIRequest& request, DatabaseHandle handle, const KRIString& search) {

@@ -13,6 +13,7 @@
 
 #include <cstdint>
 
+#include "foundation/decimal.h"
 #include "foundation/text_string.h"
 #include "host/kri_request.h"
 
@@ -48,11 +49,17 @@ std::uint32_t FieldSetInteger(KRIRequest& request, DatabaseHandle handle, const 
                               std::int32_t value);
 std::uint32_t FieldSetText(KRIRequest& request, DatabaseHandle handle, const KRIString& field,
                            const KRIString& value);
+// The number goes as its text.
+std::uint32_t FieldSetDecimal(KRIRequest& request, DatabaseHandle handle, const KRIString& field,
+                              const KRIDecimal& value);
 // The value, or 0 when the call fails.
 std::int32_t FieldGetInteger(KRIRequest& request, DatabaseHandle handle, const KRIString& field);
 std::uint32_t FieldGetUnsigned(KRIRequest& request, DatabaseHandle handle, const KRIString& field);
 // The text, or the empty text when the call fails.
 KRIString FieldGetText(KRIRequest& request, DatabaseHandle handle, const KRIString& field);
+// The field's text read as a number of precision 75 and scale 25; an empty number of the
+// default precision and scale when the call fails.
+KRIDecimal FieldGetDecimal(KRIRequest& request, DatabaseHandle handle, const KRIString& field);
 
 // Selection and moving. A search text is the host's business; the empty text selects all.
 std::uint32_t SelectRecords(KRIRequest& request, DatabaseHandle handle, const KRIString& search);

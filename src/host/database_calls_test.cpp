@@ -132,6 +132,49 @@ TEST_F(DatabaseCalls, ExclusiveOpenWaitsForEveryOtherOpen) {
     EXPECT_EQ(database.Layout("log").back().name, "Extra");
 }
 
+TEST_F(DatabaseCalls, DecimalFieldsTravelAsText) {
+    const DatabaseHandle handle = OpenShared();
+    RecordCreate(request, handle);
+    EXPECT_EQ(FieldSetDecimal(request, handle, "Name", KRIDecimal("0012.50")), code::kOk);
+    RecordAdd(request, handle);
+    EXPECT_EQ(database.Records("log").at(0).values.at("Name"), "12.5");
+    SelectRecords(request, handle, "");
+    const KRIDecimal read = FieldGetDecimal(request, handle, "Name");
+    EXPECT_EQ(Str(read.ToText()), "12.5");
+    EXPECT_EQ(read.Precision(), 75);
+    EXPECT_EQ(read.Scale(), 25);
+    EXPECT_EQ(host.CallsOf(code::kFieldGetValue).back().capacities, std::vector<std::uint32_t>{32});
+
+    host.Fail(code::kFieldGetValue);
+    const KRIDecimal failed = FieldGetDecimal(request, handle, "Name");
+    EXPECT_TRUE(failed.IsEmpty());
+    EXPECT_EQ(failed.Precision(), KRIDecimal::kDefaultPrecision);
+}
+
+TEST(TypedParameters, DecimalParameter) {
+    struct Case {
+        const char* name;
+        const char* value;  // null: the parameter is absent
+        bool found;
+        const char* expected;  // the number's text; "" for an empty number
+    } cases[] = {
+        {"absent gives the default", nullptr, false, "0"},
+        {"a number", "-5.5", true, "-5.5"},
+        {"not a number leaves it empty", "abc", true, ""},
+        {"twelve", "12", true, "12"},
+    };
+    for (const Case& c : cases) {
+        FakeHost host;
+        if (c.value) host.Param("gmtOffset", c.value);
+        KRIRequest request = host.Request(code::kTag);
+        KRIDecimal out(25, 10);
+        EXPECT_EQ(GetParameterDecimal(request, KRINameKey("gmtOffset", true), 0, out, KRIDecimal(0)), c.found)
+            << c.name;
+        EXPECT_EQ(Str(out.ToText()), c.expected) << c.name;
+        EXPECT_EQ(out.Scale(), 10) << c.name << ": keeps its own scale";
+    }
+}
+
 TEST(TypedParameters, IntegerParameter) {
     struct Case {
         const char* name;

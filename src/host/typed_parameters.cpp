@@ -16,4 +16,12 @@ bool GetParameterInteger(KRIRequest& request, const KRINameKey& name, std::uint3
     return true;
 }
 
+bool GetParameterDecimal(KRIRequest& request, const KRINameKey& name, std::uint32_t occurrence,
+                         KRIDecimal& out, const KRIDecimal& fallback) {
+    KRIString value;
+    const bool found = GetParameter(request, name, occurrence, value, fallback.ToText());
+    out = value;
+    return found;
+}
+
 }  // namespace kri

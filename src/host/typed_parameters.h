@@ -8,6 +8,7 @@
 
 #include <cstdint>
 
+#include "foundation/decimal.h"
 #include "foundation/name_key.h"
 #include "host/kri_request.h"
 
@@ -16,5 +17,10 @@ namespace kri {
 // The value parsed as a base-10 integer (ParseInteger).
 bool GetParameterInteger(KRIRequest& request, const KRINameKey& name, std::uint32_t occurrence,
                          std::int32_t& out, std::int32_t fallback);
+
+// The value's text read into out, which keeps its own precision and scale; a text that
+// is not a number leaves out empty. Absent, out takes the fallback's value.
+bool GetParameterDecimal(KRIRequest& request, const KRINameKey& name, std::uint32_t occurrence,
+                         KRIDecimal& out, const KRIDecimal& fallback);
 
 }  // namespace kri

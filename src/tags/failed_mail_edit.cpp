@@ -45,7 +45,8 @@ void AppendForm(AdminScreen& screen, RecordNumber record, std::int32_t page) {
         out += HeaderRow(header, FieldGetText(screen.request, screen.handle, header.field));
     out += "\r\n</table>";
     out += HiddenInput(admin_field::kRecordId, RecordNumberText(record));
-    out += HiddenInput(admin_field::kMessageId, FieldGetText(screen.request, screen.handle, kMessageId));
+    out += HiddenInput(admin_field::kMessageId,
+                       FieldGetDecimal(screen.request, screen.handle, kMessageId).ToText());
     out += HiddenInput(admin_field::kPage, NumberText(page));
     out += "\r\n<p>" + SubmitButton(admin_field::kAction, "Save") + " " +
            SubmitButton(admin_field::kAction, "Cancel") + "</p>";

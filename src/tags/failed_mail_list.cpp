@@ -47,7 +47,8 @@ void AppendRecordRow(AdminScreen& screen, std::int32_t page, std::int32_t row) {
     out += FormStart(screen);
     out += HiddenInput(admin_field::kRecordId,
                        RecordNumberText(FieldGetUnsigned(screen.request, screen.handle, kRecordNumber)));
-    out += HiddenInput(admin_field::kMessageId, Field(screen, kMessageId));
+    out += HiddenInput(admin_field::kMessageId,
+                       FieldGetDecimal(screen.request, screen.handle, kMessageId).ToText());
     out += HiddenInput(admin_field::kPage, NumberText(page));
     out += KRIString("<tr bgcolor=\"") + (row % 2 == 0 ? "#cccccc" : "#aaaaaa") + "\">";
     out += Cell("left", HtmlEscaped(Field(screen, kFrom)));

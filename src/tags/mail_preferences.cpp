@@ -2,6 +2,7 @@
 
 #include <initializer_list>
 
+#include "foundation/decimal.h"
 #include "host/host_calls.h"
 #include "tags/html_escape.h"
 
@@ -34,6 +35,18 @@ constexpr const char* kServerHelp =
     "the mailServer parameter of the &lt;kriSendMail&gt; tag, even if it is defined in the "
     "tag's parameter list.";
 
+constexpr const char* kOffsetHelp =
+    "<font size=\"-1\" color=\"#333333\">With this option enabled, the &lt;kriSendMail&gt; tag "
+    "will date the email relative to GMT unless specifically overriden with the use of the "
+    "gmtOffset parameter.<br><br>With this option disabled, the &lt;kriSendMail&gt; tag will "
+    "generate information based on the server's local time unless specifically overriden with "
+    "the use of the gmtOffset parameter.</font>";
+
+// The offsets offered: -12 to 12 hours in half hours.
+constexpr const char* kFirstOffset = "-12";
+constexpr const char* kOffsetStep = "0.5";
+constexpr int kOffsetChoices = 49;
+
 KRIString Stored(KRIRequest& request, const char* key, const char* fallback) {
     KRIString value;
     GetPreference(request, key, value, fallback);
@@ -61,11 +74,44 @@ KRIString MailServerSection(KRIRequest& request) {
     return html;
 }
 
+KRIString OffsetOptions(const KRIDecimal& stored) {
+    KRIString html;
+    const KRIDecimal step(kOffsetStep);
+    KRIDecimal offset(kFirstOffset);
+    for (int i = 0; i < kOffsetChoices; ++i, offset += step) {
+        html += "<option";
+        if (offset == stored) html += " selected";
+        html += KRIString(">") + offset.ToText() + "</option>";
+    }
+    return html;
+}
+
+KRIString GmtOffsetSection(KRIRequest& request) {
+    const KRIDecimal stored(Stored(request, mail_preference::kGmtOffset, "0"));
+    const bool byDefault = Stored(request, mail_preference::kReturnGmtOffsetByDefault, "no").ToBoolean();
+    KRIString html(kTableStart);
+    html += "\r\n<tr>\r\n<td width=\"16\" valign=\"top\" align=\"right\">";
+    html += "<input type=\"checkbox\" name=\"kriSendMailPreference_UseGMT\"";
+    if (byDefault) html += " CHECKED";
+    html += "></td>\r\n<td valign=\"top\" align=\"left\" colspan=\"2\">";
+    html += "Return the date and time information <select name=\"kriSendMailPreference_GMTOffset\">";
+    html += OffsetOptions(stored);
+    html += "</select> hours relative to GMT by default.";
+    html += kRowEnd;
+    html += "\r\n<tr>\r\n<td width=\"16\" valign=\"top\" align=\"right\"></td>";
+    html += "\r\n<td valign=\"top\" align=\"left\">";
+    html += kOffsetHelp;
+    html += kRowEnd;
+    html += "\r\n</table>";
+    return html;
+}
+
 }  // namespace
 
 KRIString MailPreferenceSection(KRIRequest& request, int section) {
     switch (section) {
         case 1: return MailServerSection(request);
+        case 2: return GmtOffsetSection(request);
         default: return KRIString();
     }
 }

@@ -62,6 +62,60 @@ TEST(MailPreferences, StoredServerIsEscaped) {
               std::string::npos);
 }
 
+std::string Options(const char* selected) {
+    std::string options;
+    for (int half = -24; half <= 24; ++half) {
+        std::string text = std::to_string(half / 2);
+        if (half == -1) text = "-0";
+        if (half % 2 != 0) text += ".5";
+        options += std::string("<option") + (text == selected ? " selected" : "") + ">" + text + "</option>";
+    }
+    return options;
+}
+
+TEST(MailPreferences, OffsetSectionWithNothingStored) {
+    FakeHost host;
+    EXPECT_EQ(Section(host, 2),
+              "\r\n<table width=\"95%\" border=\"0\" cellspacing=\"0\" cellpadding=\"1\" align=\"center\">"
+              "\r\n<tr>\r\n<td width=\"16\" valign=\"top\" align=\"right\">"
+              "<input type=\"checkbox\" name=\"kriSendMailPreference_UseGMT\"></td>"
+              "\r\n<td valign=\"top\" align=\"left\" colspan=\"2\">Return the date and time information "
+              "<select name=\"kriSendMailPreference_GMTOffset\">" +
+                  Options("0") +
+                  "</select> hours relative to GMT by default.</td>\r\n</tr>"
+                  "\r\n<tr>\r\n<td width=\"16\" valign=\"top\" align=\"right\"></td>"
+                  "\r\n<td valign=\"top\" align=\"left\"><font size=\"-1\" color=\"#333333\">With this "
+                  "option enabled, the &lt;kriSendMail&gt; tag will date the email relative to GMT unless "
+                  "specifically overriden with the use of the gmtOffset parameter.<br><br>With this option "
+                  "disabled, the &lt;kriSendMail&gt; tag will generate information based on the server's "
+                  "local time unless specifically overriden with the use of the gmtOffset "
+                  "parameter.</font></td>\r\n</tr>\r\n</table>");
+}
+
+TEST(MailPreferences, OffsetSectionShowsTheStoredValues) {
+    struct Case {
+        const char* name;
+        const char* offset;      // stored gmtOffset
+        const char* byDefault;   // stored returnGMTOffsetByDefault
+        const char* selected;    // the option text, "" for none
+        bool checked;
+    } cases[] = {
+        {"a half hour", "5.5", "on", "5.5", true},
+        {"written another way", "+05.50", "yes", "5.5", true},
+        {"a quarter hour matches nothing", "5.25", "no", "", false},
+        {"the lowest", "-12", "off", "-12", false},
+        {"the highest", "12", "1", "12", true},
+        {"not a number", "abc", "no", "", false},
+    };
+    for (const Case& c : cases) {
+        FakeHost host;
+        host.Preference("gmtOffset", c.offset).Preference("returnGMTOffsetByDefault", c.byDefault);
+        const std::string section = Section(host, 2);
+        EXPECT_NE(section.find(Options(c.selected)), std::string::npos) << c.name;
+        EXPECT_EQ(section.find("_UseGMT\" CHECKED>") != std::string::npos, c.checked) << c.name;
+    }
+}
+
 TEST(MailPreferences, OtherSectionNumbersAreEmpty) {
     FakeHost host;
     EXPECT_EQ(Section(host, 0), "");

@@ -18,10 +18,8 @@ bool IsMessageId(const KRIString& text) {
     return text.Length() <= kMaxMessageIdDigits && AllDigits(text);
 }
 
-KRIString MessageIdNumber(const KRIString& digits) {
-    std::uint32_t zeros = 0;
-    while (zeros + 1 < digits.Length() && digits.CharAt(zeros) == '0') ++zeros;
-    return digits.Substring(zeros);
+KRIDecimal MessageIdNumber(const KRIString& digits) {
+    return KRIDecimal(kMaxMessageIdDigits, 0, digits);
 }
 
 bool ParseRecordNumber(const KRIString& text, RecordNumber& record) {

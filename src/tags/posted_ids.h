@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "foundation/decimal.h"
 #include "foundation/text_string.h"
 #include "host/database_calls.h"
 
@@ -18,9 +19,9 @@ inline constexpr std::uint32_t kMaxMessageIdDigits = 25;
 // True for 1 to 25 decimal digits.
 bool IsMessageId(const KRIString& text);
 
-// A message id as the log stores it: the number's digits without leading zeros.
+// A message id as the log keeps it: a number of precision 25 and scale 0.
 // REQUIRES: IsMessageId(digits).
-KRIString MessageIdNumber(const KRIString& digits);
+KRIDecimal MessageIdNumber(const KRIString& digits);
 
 // Reads a record number written as decimal digits whose value fits 32 bits.
 bool ParseRecordNumber(const KRIString& text, RecordNumber& record);

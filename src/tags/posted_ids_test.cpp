@@ -28,7 +28,7 @@ TEST(PostedIds, MessageIds) {
     for (const Case& c : cases) {
         EXPECT_EQ(IsMessageId(c.text), c.valid) << c.text;
         if (c.valid) {
-            EXPECT_EQ(std::string(MessageIdNumber(c.text).CStr()), c.number) << c.text;
+            EXPECT_EQ(std::string(MessageIdNumber(c.text).ToText().CStr()), c.number) << c.text;
         }
     }
 }

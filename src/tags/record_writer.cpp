@@ -12,4 +12,9 @@ RecordWriter& RecordWriter::Integer(const char* field, std::int32_t value) {
     return *this;
 }
 
+RecordWriter& RecordWriter::Decimal(const char* field, const KRIDecimal& value) {
+    if (result_ == 0) result_ = FieldSetDecimal(request_, handle_, field, value);
+    return *this;
+}
+
 }  // namespace kri

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "foundation/decimal.h"
 #include "foundation/text_string.h"
 #include "host/database_calls.h"
 #include "host/kri_request.h"
@@ -19,6 +20,7 @@ class RecordWriter {
     // Each does nothing once a set has failed.
     RecordWriter& Text(const char* field, const KRIString& value);
     RecordWriter& Integer(const char* field, std::int32_t value);
+    RecordWriter& Decimal(const char* field, const KRIDecimal& value);
 
     // 0, or the result of the set that failed.
     std::uint32_t Result() const { return result_; }

@@ -14,7 +14,7 @@ using namespace failed_mail_log;
 
 // The fields of one report as the mail thread posts them.
 struct Report {
-    KRIString messageId;  // the log's number of the message: digits, no leading zeros
+    KRIDecimal messageId;  // the number of the stored file's name
     KRIString status, server, from, replyTo, to, cc, bcc, subject, info;
 };
 
@@ -25,7 +25,7 @@ KRIString Posted(KRIRequest& request, const char* name) {
 }
 
 // The posted "MessageID" is the stored file's name, "msg" followed by its number.
-bool ReadMessageId(KRIRequest& request, KRIString& id) {
+bool ReadMessageId(KRIRequest& request, KRIDecimal& id) {
     KRIString posted;
     if (!GetPostArgument(request, "MessageID", 0, posted, KRIString())) return false;
     if (posted.StartsWith("msg", kCaseless)) posted.RemoveFirst(3);
@@ -34,7 +34,7 @@ bool ReadMessageId(KRIRequest& request, KRIString& id) {
     return true;
 }
 
-Report ReadReport(KRIRequest& request, const KRIString& messageId) {
+Report ReadReport(KRIRequest& request, const KRIDecimal& messageId) {
     Report report;
     report.messageId = messageId;
     report.status = Posted(request, "Status");
@@ -54,7 +54,7 @@ std::uint32_t CreateRecord(KRIRequest& request, DatabaseHandle handle, const Rep
         CheckLogCall(request, RecordCreate(request, handle), UnableTo("create a record in the"));
     if (result != code::kOk) return result;
     RecordWriter writer(request, handle);
-    writer.Text(kMessageId, report.messageId).Text(kStatus, report.status).Integer(kAttempts, 1);
+    writer.Decimal(kMessageId, report.messageId).Text(kStatus, report.status).Integer(kAttempts, 1);
     writer.Text(kSmtpServer, report.server).Text(kFrom, report.from).Text(kReplyTo, report.replyTo);
     writer.Text(kTo, report.to).Text(kCc, report.cc).Text(kBcc, report.bcc);
     writer.Text(kSubject, report.subject).Text(kInfo, report.info);
@@ -84,7 +84,7 @@ std::uint32_t DeleteLogged(KRIRequest& request, DatabaseHandle handle) {
 
 std::uint32_t Record(KRIRequest& request, DatabaseHandle handle, const Report& report) {
     std::uint32_t result =
-        CheckLogCall(request, SelectRecords(request, handle, MessageIdSearch(report.messageId)),
+        CheckLogCall(request, SelectRecords(request, handle, MessageIdSearch(report.messageId.ToText())),
                 UnableTo("search the"));
     if (result != code::kOk) return result;
     if (SelectionCount(request, handle) == 0)
@@ -102,7 +102,7 @@ std::uint32_t ReceiveStatusReport(KRIRequest& request, KRIString&) {
     DatabaseHandle handle = 0;
     std::uint32_t result = OpenFailedMailLog(request, handle);
     if (result != code::kOk) return result;
-    KRIString messageId;
+    KRIDecimal messageId;
     if (ReadMessageId(request, messageId)) result = Record(request, handle, ReadReport(request, messageId));
     CloseFailedMailLog(request, handle);
     return result;

@@ -31,7 +31,7 @@ std::uint32_t AppendUnloggedMessages(AdminScreen& screen) {
     while (folder.Next(entry)) {
         if (!MessageFileId(entry, id)) continue;
         const std::uint32_t result = CheckLogCall(
-            screen.request, SelectRecords(screen.request, screen.handle, MessageIdSearch(MessageIdNumber(id))),
+            screen.request, SelectRecords(screen.request, screen.handle, MessageIdSearch(MessageIdNumber(id).ToText())),
             UnableTo("search the"));
         if (result != code::kOk) return result;
         if (SelectionCount(screen.request, screen.handle) == 0)
