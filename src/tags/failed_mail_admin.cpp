@@ -7,6 +7,7 @@
 #include "tags/failed_mail_delete.h"
 #include "tags/failed_mail_edit.h"
 #include "tags/failed_mail_list.h"
+#include "tags/failed_mail_resend.h"
 #include "tags/mail_locations.h"
 #include "tags/send_mail_parameters.h"
 
@@ -16,7 +17,7 @@ namespace {
 constexpr std::int32_t kDefaultPageSize = 10;
 constexpr std::int32_t kLargestPageSize = 50;
 
-enum class Action { kList, kPrevious, kNext, kEdit, kPostSend, kDelete, kDeleteMessage, kSave, kCancel, kNone };
+enum class Action { kList, kPrevious, kNext, kEdit, kSend, kPostSend, kDelete, kDeleteMessage, kSave, kCancel, kNone };
 
 struct ActionName {
     const char* text;
@@ -26,10 +27,18 @@ struct ActionName {
 // The texts a form posts, matched ignoring case; the paging buttons arrive as "<<" and
 // ">>" from a browser and as their markup from other clients.
 constexpr ActionName kActions[] = {
-    {"DisplayList", Action::kList}, {"&lt;&lt;", Action::kPrevious}, {"<<", Action::kPrevious},
-    {"&gt;&gt;", Action::kNext},    {">>", Action::kNext},           {"Edit", Action::kEdit},
-    {"PostSend", Action::kPostSend}, {"Delete", Action::kDelete},     {"DeleteMessage", Action::kDeleteMessage},
-    {"Save", Action::kSave},         {"Cancel", Action::kCancel},
+    {"DisplayList", Action::kList},
+    {"&lt;&lt;", Action::kPrevious},
+    {"<<", Action::kPrevious},
+    {"&gt;&gt;", Action::kNext},
+    {">>", Action::kNext},
+    {"Edit", Action::kEdit},
+    {"Send", Action::kSend},
+    {"PostSend", Action::kPostSend},
+    {"Delete", Action::kDelete},
+    {"DeleteMessage", Action::kDeleteMessage},
+    {"Save", Action::kSave},
+    {"Cancel", Action::kCancel},
 };
 
 Action PostedAction(const AdminScreen& screen) {
@@ -69,6 +78,7 @@ std::uint32_t AdministerFailedMail(KRIRequest& request, KRIString& output, Datab
         case Action::kPrevious: return ListAt(screen, admin_field::kPrevPage);
         case Action::kNext: return ListAt(screen, admin_field::kNextPage);
         case Action::kEdit: return ShowEditScreen(screen);
+        case Action::kSend: return ResendMessage(screen);
         case Action::kDelete: return ShowDeleteConfirmation(screen);
         case Action::kDeleteMessage: return ThenList(screen, DeleteConfirmedMessage);
         case Action::kSave: return ThenList(screen, SaveEditedRecord);

@@ -1,6 +1,7 @@
 #include "tags/failed_mail_delete.h"
 
 #include "host/four_char_code.h"
+#include "mail/message_store.h"
 #include "tags/failed_mail_log.h"
 
 namespace kri {
@@ -39,8 +40,11 @@ std::uint32_t DeleteConfirmedMessage(AdminScreen& screen) {
     std::uint32_t result = ReadRecordId(screen, false, kChooseForDeletion, record);
     if (result == code::kOk) result = ReadMessageId(screen, false, kChooseForDeletion, messageId);
     if (result != code::kOk) return result;
-    return CheckLogCall(screen.request, RecordDelete(screen.request, screen.handle, record),
-                        UnableTo("delete a record from the"));
+    result = CheckLogCall(screen.request, RecordDelete(screen.request, screen.handle, record),
+                          UnableTo("delete a record from the"));
+    if (result == code::kOk && !messageId.IsEmpty())
+        DeleteStoredMessage(screen.logFolder, MessageFileName(messageId));
+    return result;
 }
 
 }  // namespace kri

@@ -1,8 +1,11 @@
 #include "tags/failed_mail_edit.h"
 
+#include "foundation/delimited_list.h"
 #include "host/four_char_code.h"
+#include "mail/message_store.h"
 #include "tags/failed_mail_log.h"
 #include "tags/html_escape.h"
+#include "tags/posted_ids.h"
 #include "tags/record_writer.h"
 
 namespace kri {
@@ -35,7 +38,28 @@ KRIString HeaderRow(const EditedHeader& header, const KRIString& value) {
            HtmlEscaped(value) + "</textarea></td></tr>";
 }
 
-void AppendForm(AdminScreen& screen, RecordNumber record, std::int32_t page) {
+// The body of the stored message: the lines after its header zone (which ends with the
+// first empty line) up to the line ".", each escaped and ended with CR LF.
+KRIString StoredBody(const AdminScreen& screen, const KRIString& messageId) {
+    KRIString content;
+    if (!IsMessageId(messageId) || !ReadStoredMessage(screen.logFolder, MessageFileName(messageId), content))
+        return KRIString();
+    const KRIDelimitedList lines(content, "\r\n");
+    KRIString body;
+    bool inHeader = true;
+    for (std::uint32_t i = 0; i < lines.Count(); ++i) {
+        const KRIString line = lines.Item(i);
+        if (inHeader) {
+            inHeader = !line.IsEmpty();
+            continue;
+        }
+        if (line == ".") break;
+        body += HtmlEscaped(line) + "\r\n";
+    }
+    return body;
+}
+
+void AppendForm(AdminScreen& screen, RecordNumber record, const KRIString& messageId, std::int32_t page) {
     KRIString& out = screen.output;
     out += FormStart(screen);
     out += "\r\n<p>Make any changes and select the &quot;Save&quot; button:</p>";
@@ -45,8 +69,7 @@ void AppendForm(AdminScreen& screen, RecordNumber record, std::int32_t page) {
         out += HeaderRow(header, FieldGetText(screen.request, screen.handle, header.field));
     out += "\r\n</table>";
     out += HiddenInput(admin_field::kRecordId, RecordNumberText(record));
-    out += HiddenInput(admin_field::kMessageId,
-                       FieldGetDecimal(screen.request, screen.handle, kMessageId).ToText());
+    out += HiddenInput(admin_field::kMessageId, messageId);
     out += HiddenInput(admin_field::kPage, NumberText(page));
     out += "\r\n<p>" + SubmitButton(admin_field::kAction, "Save") + " " +
            SubmitButton(admin_field::kAction, "Cancel") + "</p>";
@@ -63,7 +86,9 @@ std::uint32_t ShowEditScreen(AdminScreen& screen) {
     if (result == code::kOk) result = MoveToLogRecord(screen, record);
     if (result != code::kOk) return result;
     screen.output += "\r\n<table border=\"0\" cellpadding=\"4\" cellspacing=\"0\" align=\"center\"><tr><td>";
-    AppendForm(screen, record, page);
+    const KRIString messageId = FieldGetDecimal(screen.request, screen.handle, kMessageId).ToText();
+    AppendForm(screen, record, messageId, page);
+    screen.output += "\r\n<p>Message text:</p>\r\n<pre>" + StoredBody(screen, messageId) + "</pre>";
     screen.output += "\r\n</td></tr></table>";
     return code::kOk;
 }

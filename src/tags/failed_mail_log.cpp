@@ -52,6 +52,10 @@ KRIString UnableTo(const char* action, const char* ending) {
            ending;
 }
 
+KRIString MessageFileName(const KRIString& messageId) {
+    return KRIString(kMessageFilePrefix) + messageId;
+}
+
 KRIString MessageIdSearch(const KRIString& id) {
     return KRIString(kMessageId) + " = '" + id + "'";
 }

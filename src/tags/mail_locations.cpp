@@ -15,13 +15,10 @@ bool ScriptFolder(KRIRequest& request, KRIString& folder) {
     return true;
 }
 
-bool MakeReportAddress(KRIRequest& request, KRIString& address) {
-    KRIString folder;
-    if (!ScriptFolder(request, folder)) return false;
+KRIString ReportAddress(KRIRequest& request, const KRIString& scriptFolder) {
     const KRIString host = GetVirtualHost(request);
-    if (host.IsEmpty()) return false;
-    address = KRIString("http://") + host + folder + module::ActionKey().Name();
-    return true;
+    if (host.IsEmpty()) return KRIString();
+    return KRIString("http://") + host + scriptFolder + module::ActionKey().Name();
 }
 
 }  // namespace kri

@@ -19,8 +19,8 @@ KRIString LogFolder(KRIRequest& request);
 // script name has none.
 bool ScriptFolder(KRIRequest& request, KRIString& folder);
 
-// False, leaving address unchanged, when the script name has no "/" or the host names
+// The report address for pages of the script folder; the empty text when the host names
 // no virtual host.
-bool MakeReportAddress(KRIRequest& request, KRIString& address);
+KRIString ReportAddress(KRIRequest& request, const KRIString& scriptFolder);
 
 }  // namespace kri

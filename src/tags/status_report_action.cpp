@@ -4,8 +4,10 @@
 #include "host/four_char_code.h"
 #include "host/host_calls.h"
 #include "tags/failed_mail_log.h"
+#include "tags/mail_locations.h"
 #include "tags/posted_ids.h"
 #include "tags/record_writer.h"
+#include "tags/report_authenticity.h"
 
 namespace kri {
 namespace {
@@ -99,6 +101,11 @@ std::uint32_t Record(KRIRequest& request, DatabaseHandle handle, const Report& r
 }  // namespace
 
 std::uint32_t ReceiveStatusReport(KRIRequest& request, KRIString&) {
+    if (!IsAuthenticReport(request, LogFolder(request))) {
+        WriteLog(request, "kriSendMail: a status report without a valid token was refused; the failed-mail "
+                          "log is unchanged.");
+        return code::kOk;
+    }
     DatabaseHandle handle = 0;
     std::uint32_t result = OpenFailedMailLog(request, handle);
     if (result != code::kOk) return result;

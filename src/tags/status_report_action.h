@@ -2,8 +2,9 @@
 // reports that the background mail threads post about their messages and keeps the
 // failed-mail log up to date. A failure report ("F") makes a record for a new message
 // or counts one more attempt of a logged one; a successful resend ("S") removes the
-// message's record. The action writes no page output: its caller is a mail thread,
-// which ignores the reply.
+// message's record. Only reports sealed by the module's own threads are acted on (see
+// report_authenticity.h); any other is refused and logged. The action writes no page
+// output: its caller is a mail thread, which ignores the reply.
 //
 // Thread rules: several reports may be received at once, each on its own request; each
 // touches one record through its own shared open of the log.

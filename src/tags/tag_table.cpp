@@ -2,6 +2,7 @@
 
 #include "tags/argument_tags.h"
 #include "tags/button_tag.h"
+#include "tags/send_mail_tag.h"
 
 namespace kri {
 namespace {
@@ -12,6 +13,7 @@ const TagRecord kTags[] = {
     {KRINameKey("kriButton", true), ButtonTag},
     {KRINameKey("kriPathArgument", true), PathArgumentTag},
     {KRINameKey("kriPostArgument", true), PostArgumentTag},
+    {KRINameKey("kriSendMail", true), SendMailTag},
     {KRINameKey(), nullptr},
 };
 

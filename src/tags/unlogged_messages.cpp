@@ -9,14 +9,12 @@
 namespace kri {
 namespace {
 
-constexpr const char* kPrefix = "msg";
-
 // The id of a message file's name, or false for any other entry of the folder.
 bool MessageFileId(const platform::FolderEntry& entry, KRIString& id) {
     if (entry.isFolder) return false;
     const KRIString name(entry.name);
-    if (!name.StartsWith(kPrefix)) return false;
-    id = name.Substring(3);
+    if (!name.StartsWith(failed_mail_log::kMessageFilePrefix)) return false;
+    id = name.Substring(KRIString(failed_mail_log::kMessageFilePrefix).Length());
     return IsMessageId(id);
 }
 
@@ -35,7 +33,7 @@ std::uint32_t AppendUnloggedMessages(AdminScreen& screen) {
             UnableTo("search the"));
         if (result != code::kOk) return result;
         if (SelectionCount(screen.request, screen.handle) == 0)
-            items += KRIString("\r\n<li>") + HtmlEscaped(KRIString(kPrefix) + id) + "</li>";
+            items += KRIString("\r\n<li>") + HtmlEscaped(MessageFileName(id)) + "</li>";
     }
     if (items.IsEmpty()) return code::kOk;
     screen.output += "\r\n<p align=\"center\">Stored messages that have no log record (their "
