@@ -1,5 +1,6 @@
-// The status-report action: what each report does to the failed-mail log, and the
-// reports of the database calls that fail.
+// The status-report action: what each report does to the failed-mail log, that only
+// reports sealed with the token of the log folder's secret count, and the reports of the
+// database calls that fail.
 #include "tags/status_report_action.h"
 
 #include <gtest/gtest.h>
@@ -8,10 +9,13 @@
 #include <utility>
 #include <vector>
 
+#include "crypto/secure_wipe.h"
 #include "host/four_char_code.h"
+#include "mail/report_token.h"
 #include "support/failed_mail_records.h"
 #include "support/fake_host.h"
 #include "support/memory_database.h"
+#include "support/scratch_folder.h"
 
 namespace kri {
 namespace {
@@ -34,6 +38,23 @@ Posted FailureReport(const std::string& id, const std::string& info = "421- try 
 
 Posted ResendReport(const std::string& id) { return {{"MessageID", id}, {"Status", "S"}}; }
 
+enum class Seal { kValid, kMissing, kWrong, kTampered, kOtherSecret };
+
+// The report's fields followed by its "Token", made as a mail thread makes it.
+Posted Sealed(Posted report, const std::string& folder, Seal seal) {
+    if (seal == Seal::kMissing) return report;
+    std::vector<ReportField> fields;
+    for (const auto& [name, value] : report) fields.push_back({name.c_str(), value.c_str()});
+    std::uint8_t secret[kReportSecretSize];
+    EXPECT_TRUE(LoadReportSecret(folder.c_str(), secret));
+    if (seal == Seal::kOtherSecret) secret[0] ^= 1;
+    const KRIString token = ReportToken(fields.data(), std::uint32_t(fields.size()), secret);
+    SecureWipe(secret, sizeof secret);
+    if (seal == Seal::kTampered) report[1].second = report[1].second == "S" ? "F" : "S";
+    report.emplace_back("Token", seal == Seal::kWrong ? std::string(40, '0') : std::string(token.CStr()));
+    return report;
+}
+
 struct Outcome {
     std::uint32_t result;
     std::vector<MemoryDatabase::Record> records;
@@ -43,12 +64,14 @@ struct Outcome {
 
 // Receives report with the log holding `existing` records, and `failing` failed by the host.
 Outcome Receive(const Posted& report, const std::vector<MemoryDatabase::Values>& existing = {},
-            std::uint32_t failing = 0) {
+                std::uint32_t failing = 0, Seal seal = Seal::kValid) {
     FakeHost host;
+    test::ScratchFolder folder;
+    host.DataFolder("QV", folder.Path());
     MemoryDatabase& database = InstallMemoryDatabase(host);
     test::DefineLog(database);
     for (const auto& values : existing) database.Insert(kLogName, values);
-    for (const auto& [name, value] : report) host.PostArg(name, value);
+    for (const auto& [name, value] : Sealed(report, folder.Path(), seal)) host.PostArg(name, value);
     if (failing) host.Fail(failing);
     KRIRequest request = host.Request(code::kAction);
     KRIString output;
@@ -101,6 +124,33 @@ TEST(StatusReportAction, ReportsOnALoggedMessage) {
         EXPECT_EQ(left, c.left) << c.name;
         ASSERT_FALSE(run.records.empty()) << c.name;
         EXPECT_EQ(run.records[0].values.at("Attempts"), c.attempts) << c.name;
+        EXPECT_TRUE(run.errors.empty()) << c.name;
+    }
+}
+
+TEST(StatusReportAction, OnlySealedReportsCount) {
+    const std::string refused =
+        "kriSendMail: a status report without a valid token was refused; the failed-mail log is unchanged.";
+    struct Case {
+        const char* name;
+        Posted report;
+        Seal seal;
+        std::size_t records;  // left of the one logged message 7
+    } cases[] = {
+        {"a valid failure report", FailureReport("msg8"), Seal::kValid, 2},
+        {"a valid resend report", ResendReport("msg7"), Seal::kValid, 0},
+        {"a failure without a token", FailureReport("msg8"), Seal::kMissing, 1},
+        {"a resend without a token", ResendReport("msg7"), Seal::kMissing, 1},
+        {"a made-up token", ResendReport("msg7"), Seal::kWrong, 1},
+        {"a field changed after sealing", ResendReport("msg7"), Seal::kTampered, 1},
+        {"the token of another secret", FailureReport("msg8"), Seal::kOtherSecret, 1},
+    };
+    for (const Case& c : cases) {
+        const Outcome run = Receive(c.report, {LogRecord("7")}, 0, c.seal);
+        EXPECT_EQ(run.result, code::kOk) << c.name;
+        EXPECT_EQ(run.records.size(), c.records) << c.name;
+        const bool valid = c.seal == Seal::kValid;
+        EXPECT_EQ(run.log, valid ? std::vector<std::string>{} : std::vector<std::string>{refused}) << c.name;
         EXPECT_TRUE(run.errors.empty()) << c.name;
     }
 }

@@ -13,8 +13,8 @@ namespace {
 bool MessageFileId(const platform::FolderEntry& entry, KRIString& id) {
     if (entry.isFolder) return false;
     const KRIString name(entry.name);
-    if (!name.StartsWith(failed_mail_log::kMessageFilePrefix)) return false;
-    id = name.Substring(KRIString(failed_mail_log::kMessageFilePrefix).Length());
+    if (!name.StartsWith(kMessageFilePrefix)) return false;
+    id = name.Substring(KRIString(kMessageFilePrefix).Length());
     return IsMessageId(id);
 }
 

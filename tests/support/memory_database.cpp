@@ -70,6 +70,20 @@ MemoryDatabase& InstallMemoryDatabase(FakeHost& host) {
     return installed;
 }
 
+void ShareMemoryDatabase(FakeHost& host, MemoryDatabase& database) {
+    class Shared : public FakeDatabase {
+     public:
+        explicit Shared(MemoryDatabase& target) : target_(target) {}
+        std::uint32_t Serve(std::uint32_t code, CallArguments& arguments) override {
+            return target_.Serve(code, arguments);
+        }
+
+     private:
+        MemoryDatabase& target_;
+    };
+    host.UseDatabase(std::make_unique<Shared>(database));
+}
+
 void MemoryDatabase::Define(const std::string& name, const std::vector<Field>& layout) {
     tables_[name].layout = layout;
 }

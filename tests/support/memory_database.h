@@ -99,4 +99,8 @@ class MemoryDatabase : public FakeDatabase {
 // Installs a MemoryDatabase in host and returns it; the host owns it.
 MemoryDatabase& InstallMemoryDatabase(FakeHost& host);
 
+// Lets host answer from database, which outlives it, so that several requests (several
+// fake hosts) share one database as they share a real server's.
+void ShareMemoryDatabase(FakeHost& host, MemoryDatabase& database);
+
 }  // namespace kri::test
