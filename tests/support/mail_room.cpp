@@ -23,7 +23,7 @@ std::unique_ptr<FakeHost> MailRoom::Page() {
 std::unique_ptr<FakeHost> MailRoom::MailTag() {
     auto host = Page();
     host->Tag("kriSendMail").Param("mailServer", smtp.Address()).Param("from", "shop@example.com");
-    host->Param("to", "ann@example.com");
+    host->Param("to", "ann@example.com").Body("Hello");
     return host;
 }
 

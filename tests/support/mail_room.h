@@ -26,7 +26,8 @@ class MailRoom {
 
     // A host for one request of the page; script it, then Serve or Act it.
     std::unique_ptr<FakeHost> Page();
-    // A kriSendMail tag on the page, with the sink as its mailServer, from and to given.
+    // A kriSendMail tag on the page with the sink as its mailServer, a from, a to and the
+    // body "Hello".
     std::unique_ptr<FakeHost> MailTag();
     // The tag request; the action request ('MAct' for "SendMail").
     std::uint32_t Serve(FakeHost& host) const;
