@@ -3,6 +3,7 @@
 #include "tags/argument_tags.h"
 #include "tags/button_tag.h"
 #include "tags/pgp_tag.h"
+#include "tags/send_mail_tag.h"
 #include "tags/validate_data_tag.h"
 
 namespace kri {
@@ -15,6 +16,7 @@ const TagRecord kTags[] = {
     {KRINameKey("kriPathArgument", true), PathArgumentTag},
     {KRINameKey("kriPGP", true), PgpTag},
     {KRINameKey("kriPostArgument", true), PostArgumentTag},
+    {KRINameKey("kriSendMail", true), SendMailTag},
     {KRINameKey("kriValidateData", true), ValidateDataTag},
     {KRINameKey(), nullptr},
 };
