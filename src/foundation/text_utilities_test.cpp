@@ -134,8 +134,15 @@ TEST(ParseReal, Table) {
     for (const Case& c : cases) EXPECT_EQ(ParseReal(Text(c.text)), c.expected) << c.name;
 }
 
+// A locale whose decimal point is a comma, by the name the C library knows it by.
+#if defined(_WIN32)
+constexpr const char* kDecimalCommaLocale = "German_Germany.1252";
+#else
+constexpr const char* kDecimalCommaLocale = "de_DE.UTF-8";
+#endif
+
 TEST(ParseReal, IgnoresTheProcessLocale) {
-    ASSERT_NE(std::setlocale(LC_ALL, "de_DE.UTF-8"), nullptr) << "scripts/bootstrap installs locales-all";
+    ASSERT_NE(std::setlocale(LC_ALL, kDecimalCommaLocale), nullptr) << "scripts/bootstrap installs locales-all";
     ASSERT_STREQ(std::localeconv()->decimal_point, ",");
     const double point = ParseReal("1.5");
     const double comma = ParseReal("1,5");
