@@ -13,7 +13,11 @@ def load(paths):
     runs = []
     for path in paths:
         with open(path) as f:
-            runs.extend(b for b in json.load(f)["benchmarks"] if b.get("run_type", "iteration") == "iteration")
+            text = f.read()
+        if not text.strip():
+            continue  # a program whose benchmarks the filter left out writes nothing
+        benchmarks = json.loads(text).get("benchmarks", [])
+        runs.extend(b for b in benchmarks if b.get("run_type", "iteration") == "iteration")
     return runs
 
 

@@ -42,13 +42,11 @@ void Script(FakeHost& host, const ArgumentTag& tag, const std::string& tagName,
     (host.*tag.other)("x", "decoy");
 }
 
-// Initialises the module as a host does, then serves host's tag.
+// Initialises the module with host, as a host does first, then serves host's tag.
 std::uint32_t ServeArgumentTag(FakeHost& host) {
     const LoadedModule module;
-    FakeHost init;
-    KRIRequest start = init.Request(code::kInitialize);
+    KRIRequest start = host.Request(code::kInitialize), request = host.Request(code::kTag);
     module(start);
-    KRIRequest request = host.Request(code::kTag);
     return module(request);
 }
 

@@ -17,13 +17,11 @@ using test::Call;
 using test::FakeHost;
 using test::LoadedModule;
 
-// Initialises the module as a host does, then serves host's tag.
+// Initialises the module with host, as a host does first, then serves host's tag.
 std::uint32_t ServeButton(FakeHost& host) {
     const LoadedModule module;
-    FakeHost init;
-    KRIRequest start = init.Request(code::kInitialize);
+    KRIRequest start = host.Request(code::kInitialize), request = host.Request(code::kTag);
     module(start);
-    KRIRequest request = host.Request(code::kTag);
     return module(request);
 }
 

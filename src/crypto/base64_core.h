@@ -41,8 +41,6 @@ public:
     std::size_t Feed(const std::uint8_t* text, std::size_t n, std::uint8_t* out);
 
 private:
-    std::uint8_t* EmitGroup(const std::uint8_t group[4], std::uint8_t* out);
-
     std::uint8_t held_[4] = {};
     std::size_t heldCount_ = 0;
     bool thirdPadded_ = false;

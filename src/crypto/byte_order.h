@@ -1,23 +1,37 @@
 // Reading and writing 32-bit numbers most significant byte first, the byte order of every
-// multi-byte number in the OpenPGP formats, SHA-1 and CAST-128.
+// multi-byte number in the OpenPGP formats, SHA-1 and CAST-128. Each access is one load
+// or store of four bytes (with a byte swap on little-endian processors), at any address.
 //
 // Thread rules: pure functions.
 #pragma once
 
+#include <bit>
 #include <cstdint>
+#include <cstring>
 
 namespace kri {
 
+constexpr std::uint32_t ByteSwap32(std::uint32_t v) {
+#if defined(__GNUC__)
+    return __builtin_bswap32(v);
+#else
+    return (v >> 24) | ((v >> 8) & 0xFF00u) | ((v << 8) & 0xFF0000u) | (v << 24);
+#endif
+}
+
+constexpr std::uint32_t BigEndianToNative(std::uint32_t v) {
+    return std::endian::native == std::endian::little ? ByteSwap32(v) : v;
+}
+
 inline std::uint32_t LoadBigEndian32(const std::uint8_t* p) {
-    return (std::uint32_t(p[0]) << 24) | (std::uint32_t(p[1]) << 16) |
-           (std::uint32_t(p[2]) << 8) | std::uint32_t(p[3]);
+    std::uint32_t v;
+    std::memcpy(&v, p, sizeof v);
+    return BigEndianToNative(v);
 }
 
 inline void StoreBigEndian32(std::uint8_t* p, std::uint32_t v) {
-    p[0] = static_cast<std::uint8_t>(v >> 24);
-    p[1] = static_cast<std::uint8_t>(v >> 16);
-    p[2] = static_cast<std::uint8_t>(v >> 8);
-    p[3] = static_cast<std::uint8_t>(v);
+    v = BigEndianToNative(v);
+    std::memcpy(p, &v, sizeof v);
 }
 
 }  // namespace kri

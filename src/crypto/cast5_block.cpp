@@ -1,8 +1,5 @@
 #include "crypto/cast5_block.h"
 
-#include <bit>
-#include <utility>
-
 #include "crypto/byte_order.h"
 #include "crypto/cast5_sboxes.h"
 #include "crypto/secure_wipe.h"
@@ -63,34 +60,6 @@ void DeriveSubkeys(const std::uint8_t t[32], const SubkeyGroup& group, std::uint
     }
 }
 
-// The three round functions of RFC 2144 section 2.2; round i (from 0) uses type i % 3 + 1.
-template <int Type>
-std::uint32_t RoundFunction(std::uint32_t d, std::uint32_t km, std::uint8_t kr) {
-    if constexpr (Type == 0) {
-        const std::uint32_t i = std::rotl(km + d, kr);
-        return ((S[0][i >> 24] ^ S[1][(i >> 16) & 0xFF]) - S[2][(i >> 8) & 0xFF]) + S[3][i & 0xFF];
-    } else if constexpr (Type == 1) {
-        const std::uint32_t i = std::rotl(km ^ d, kr);
-        return ((S[0][i >> 24] - S[1][(i >> 16) & 0xFF]) + S[2][(i >> 8) & 0xFF]) ^ S[3][i & 0xFF];
-    } else {
-        const std::uint32_t i = std::rotl(km - d, kr);
-        return ((S[0][i >> 24] + S[1][(i >> 16) & 0xFF]) ^ S[2][(i >> 8) & 0xFF]) - S[3][i & 0xFF];
-    }
-}
-
-template <int Round>
-void OneRound(const Cast5Schedule& s, std::uint32_t& l, std::uint32_t& r) {
-    const std::uint32_t next = l ^ RoundFunction<Round % 3>(r, s.masking[Round], s.rotation[Round]);
-    l = r;
-    r = next;
-}
-
-template <int First, int... Offsets>
-void Rounds(const Cast5Schedule& s, std::uint32_t& l, std::uint32_t& r,
-            std::integer_sequence<int, Offsets...>) {
-    (OneRound<First + Offsets>(s, l, r), ...);
-}
-
 }  // namespace
 
 void Cast5ExpandKey(const std::uint8_t key[kCast5KeySize], unsigned keyBits,
@@ -111,15 +80,6 @@ void Cast5ExpandKey(const std::uint8_t key[kCast5KeySize], unsigned keyBits,
     schedule.rounds = keyBits <= 80 ? 12 : 16;
     SecureWipe(t, sizeof t);
     SecureWipe(k, sizeof k);
-}
-
-void Cast5EncryptWords(const Cast5Schedule& schedule, std::uint32_t& left, std::uint32_t& right) {
-    std::uint32_t l = left, r = right;
-    Rounds<0>(schedule, l, r, std::make_integer_sequence<int, 12>{});
-    if (schedule.rounds == 16) Rounds<12>(schedule, l, r, std::make_integer_sequence<int, 4>{});
-    // The output block is (R, L) after the last round.
-    left = r;
-    right = l;
 }
 
 void Cast5EncryptBlock(const Cast5Schedule& schedule, const std::uint8_t in[kCast5BlockSize],

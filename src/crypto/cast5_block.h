@@ -10,8 +10,12 @@
 // threads at once is safe, changing it while another thread encrypts is not.
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <utility>
+
+#include "crypto/cast5_sboxes.h"
 
 namespace kri {
 
@@ -29,15 +33,63 @@ struct Cast5Schedule {
 void Cast5ExpandKey(const std::uint8_t key[kCast5KeySize], unsigned keyBits,
                     Cast5Schedule& schedule);
 
-// Encrypts the block whose halves, each read most significant byte first, are left and
-// right, in place.
-void Cast5EncryptWords(const Cast5Schedule& schedule, std::uint32_t& left, std::uint32_t& right);
-
 // Encrypts one 8-byte block; in and out may be the same.
 void Cast5EncryptBlock(const Cast5Schedule& schedule, const std::uint8_t in[kCast5BlockSize],
                        std::uint8_t out[kCast5BlockSize]);
 
 // Overwrites the subkeys.
 void Cast5WipeSchedule(Cast5Schedule& schedule);
+
+namespace cast5_detail {
+
+// S-box Box (1 to 4) at byte Box of i, counted from the most significant.
+template <int Box>
+std::uint32_t Lookup(std::uint32_t i) {
+    return kCast5SBoxes[Box - 1][(i >> (32 - 8 * Box)) & 0xFF];
+}
+
+// The three round functions of RFC 2144 section 2.2; round n (from 0) uses type n % 3 + 1.
+template <int Type>
+std::uint32_t RoundFunction(std::uint32_t d, std::uint32_t km, std::uint8_t kr) {
+    if constexpr (Type == 0) {
+        const std::uint32_t i = std::rotl(km + d, kr);
+        return ((Lookup<1>(i) ^ Lookup<2>(i)) - Lookup<3>(i)) + Lookup<4>(i);
+    } else if constexpr (Type == 1) {
+        const std::uint32_t i = std::rotl(km ^ d, kr);
+        return ((Lookup<1>(i) - Lookup<2>(i)) + Lookup<3>(i)) ^ Lookup<4>(i);
+    } else {
+        const std::uint32_t i = std::rotl(km - d, kr);
+        return ((Lookup<1>(i) + Lookup<2>(i)) ^ Lookup<3>(i)) - Lookup<4>(i);
+    }
+}
+
+template <int Round>
+void OneRound(const Cast5Schedule& s, std::uint32_t& l, std::uint32_t& r) {
+    const std::uint32_t next = l ^ RoundFunction<Round % 3>(r, s.masking[Round], s.rotation[Round]);
+    l = r;
+    r = next;
+}
+
+template <int First, int... Offsets>
+void Rounds(const Cast5Schedule& s, std::uint32_t& l, std::uint32_t& r,
+            std::integer_sequence<int, Offsets...>) {
+    (OneRound<First + Offsets>(s, l, r), ...);
+}
+
+}  // namespace cast5_detail
+
+// Encrypts the block whose halves, each read most significant byte first, are left and
+// right, in place. Inline, so that the cipher feedback loop keeps the block in registers.
+inline void Cast5EncryptWords(const Cast5Schedule& schedule, std::uint32_t& left,
+                              std::uint32_t& right) {
+    std::uint32_t l = left, r = right;
+    cast5_detail::Rounds<0>(schedule, l, r, std::make_integer_sequence<int, 12>{});
+    if (schedule.rounds == 16) {
+        cast5_detail::Rounds<12>(schedule, l, r, std::make_integer_sequence<int, 4>{});
+    }
+    // The output block is (R, L) after the last round.
+    left = r;
+    right = l;
+}
 
 }  // namespace kri

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "crypto/hex_for_tests.h"
+#include "crypto/test_bytes.h"
 
 namespace kri {
 namespace {

@@ -1,5 +1,10 @@
 #include "crypto/random_generator.h"
 
+#include <cstdio>
+
+#include "foundation/text_hash.h"
+#include "platform/clock.h"
+
 namespace kri {
 
 std::uint32_t MinimalStandardStep(std::uint32_t x) {
@@ -10,12 +15,22 @@ std::uint32_t MinimalStandardStep(std::uint32_t x) {
     return static_cast<std::uint32_t>(t <= 0 ? t + kModulus : t);
 }
 
+std::uint32_t ClockSeed() {
+    const platform::LocalTime now = platform::CurrentClock().Now();
+    char timestamp[32];
+    const int length = std::snprintf(timestamp, sizeof timestamp, "%d%02d%02d%02d%02d%02d", now.year,
+                                     now.month, now.day, now.hour, now.minute, now.second);
+    return TextHashCaseless(timestamp, static_cast<std::size_t>(length));
+}
+
+}  // namespace kri
+
 void KRIRandom::SetSeed(std::uint32_t seed) {
     seed_ = seed;
     index_ = 0;
-    for (std::uint32_t& word : table_) word = seed_ = MinimalStandardStep(seed_);
+    for (std::uint32_t& word : table_) word = seed_ = kri::MinimalStandardStep(seed_);
     for (std::uint32_t& word : table_) {
-        seed_ = MinimalStandardStep(seed_);
+        seed_ = kri::MinimalStandardStep(seed_);
         if (seed_ > 0x40000000u) word |= 0x80000000u;
     }
     // A diagonal of set bits in words 3, 10, ..., 220 keeps the register from starting in
@@ -32,5 +47,3 @@ std::uint32_t KRIRandom::Next() {
     index_ = index_ + 1 == kSize ? 0 : index_ + 1;
     return word;
 }
-
-}  // namespace kri

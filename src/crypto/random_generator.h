@@ -3,20 +3,33 @@
 // generator. It supplies salts, cipher prefixes, default cipher keys and message ids. It
 // is not a cryptographic generator.
 //
-// Thread rules: an instance is not thread-safe; Next changes its state. Share one only
-// behind a lock.
+// A generator made without a seed is seeded from the local clock: the case-insensitive
+// text hash of the time as YYYYMMDDhhmmss, so two made within one second give the same
+// sequence.
+//
+// Thread rules: an instance is not thread-safe, Next changes its state; KRISharedRandom
+// (shared_random.h) is the form several threads may draw from.
 #pragma once
 
 #include <cstdint>
+
+#include "foundation/kri_object.h"
 
 namespace kri {
 
 // One Park-Miller step (modulus 2^31 - 1, multiplier 16807) in Schrage's form; 0 stays 0.
 std::uint32_t MinimalStandardStep(std::uint32_t x);
 
-class KRIRandom {
-public:
+// The seed a generator made now takes from the clock.
+std::uint32_t ClockSeed();
+
+}  // namespace kri
+
+class KRIRandom : public KRIObject {
+ public:
+    KRIRandom() : KRIRandom(kri::ClockSeed()) {}
     explicit KRIRandom(std::uint32_t seed) { SetSeed(seed); }
+    ~KRIRandom() override = default;
 
     KRIRandom(const KRIRandom&) = delete;
     KRIRandom& operator=(const KRIRandom&) = delete;
@@ -27,7 +40,7 @@ public:
     // The next 32-bit word.
     std::uint32_t Next();
 
-private:
+ private:
     static constexpr int kSize = 250;
     static constexpr int kTap = 103;
 
@@ -35,5 +48,3 @@ private:
     std::uint32_t index_ = 0;
     std::uint32_t table_[kSize] = {};
 };
-
-}  // namespace kri

@@ -2,9 +2,12 @@
 
 namespace kri {
 
-void SecureWipe(void* p, std::size_t n) {
-    volatile unsigned char* bytes = static_cast<volatile unsigned char*>(p);
-    for (std::size_t i = 0; i < n; ++i) bytes[i] = 0;
+void SecureWipe(KRIString& text) {
+    const std::uint32_t length = text.Length();
+    char* bytes = text.GetBuffer(length);
+    if (bytes == nullptr) return;
+    SecureWipe(bytes, length);
+    text.ReleaseBuffer(0);
 }
 
 }  // namespace kri

@@ -24,9 +24,9 @@ void Digest(Sha1BlockFunction blocks, const std::uint8_t* data, std::size_t n,
 
     std::uint8_t tail[128] = {};
     const std::size_t rest = n - whole * 64;
+    const std::size_t tailSize = rest < 56 ? 64 : 128;
     if (rest > 0) std::memcpy(tail, data + whole * 64, rest);
     tail[rest] = 0x80;
-    const std::size_t tailSize = rest < 56 ? 64 : 128;
     const std::uint64_t bits = static_cast<std::uint64_t>(n) * 8;
     for (int i = 0; i < 8; ++i) tail[tailSize - 1 - i] = static_cast<std::uint8_t>(bits >> (8 * i));
     blocks(state, tail, tailSize / 64);

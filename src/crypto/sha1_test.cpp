@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "crypto/hex_for_tests.h"
+#include "crypto/test_bytes.h"
 
 namespace kri {
 namespace {

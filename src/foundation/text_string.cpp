@@ -166,12 +166,20 @@ const char* KRIString::CStr() const { return rep_->Bytes(); }
 char* KRIString::Bytes() { return rep_->Bytes(); }
 
 char* KRIString::MakeUnique(std::uint32_t n) {
-    if (!IsShared(rep_) && n < rep_->capacity) {
+    const bool shared = IsShared(rep_);
+    if (!shared && n < rep_->capacity) {
         rep_->length = n;
         rep_->Bytes()[n] = '\0';
         return rep_->Bytes();
     }
-    Rep* fresh = NewRep(n);
+    // A text that outgrows its own block gets half as much room again, so building a long
+    // text by appends copies it a bounded number of times rather than once per 32 bytes.
+    std::uint32_t room = n;
+    if (!shared && rep_->capacity / 2 < UINT32_MAX / 4 && n < rep_->capacity + rep_->capacity / 2)
+        room = rep_->capacity + rep_->capacity / 2;
+    Rep* fresh = NewRep(room);
+    fresh->length = n;
+    fresh->Bytes()[n] = '\0';
     const std::uint32_t kept = rep_->length < n ? rep_->length : n;
     if (kept != 0) std::memcpy(fresh->Bytes(), rep_->Bytes(), kept);
     Drop(rep_);
@@ -203,8 +211,8 @@ KRIString& KRIString::Append(const char* bytes, std::uint32_t count) {
 }
 
 KRIString& KRIString::Append(const KRIString& text) {
-    // Appending to the empty text just shares the other representation.
-    if (IsEmpty()) return *this = text;
+    // Appending to the shared empty text just shares the other representation.
+    if (rep_ == EmptyRep()) return *this = text;
     Insert(Length(), text);
     return *this;
 }

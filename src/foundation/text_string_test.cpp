@@ -247,6 +247,16 @@ TEST(TextString, BufferLockAndRelease) {
     EXPECT_EQ(Str(copy), "Keep");
 }
 
+TEST(TextString, AppendingToReservedRoomUsesIt) {
+    KRIString s;
+    s.Reserve(100);
+    const char* room = s.CStr();
+    s.Append(KRIString("abc"));
+    s.Append(KRIString("def"));
+    EXPECT_EQ(s.CStr(), room);
+    EXPECT_EQ(Str(s), "abcdef");
+}
+
 TEST(TextString, ReserveKeepsText) {
     KRIString s("abc"), copy(s);
     s.Reserve(1000);

@@ -25,6 +25,12 @@ bool SendText(KRIRequest& request, std::uint32_t code, const KRIString& text) {
     return CallServer(request, code, in.Bytes(), in.Count()) == code::kOk;
 }
 
+bool SendTexts(KRIRequest& request, std::uint32_t code, const KRIString& first,
+               const KRIString& second) {
+    InputText a(first), b(second);
+    return CallServer(request, code, a.Bytes(), a.Count(), b.Bytes(), b.Count()) == code::kOk;
+}
+
 // A service answering one text in the buffer at p1/p2.
 bool ReceiveText(KRIRequest& request, std::uint32_t code, std::uint32_t capacity, KRIString& out) {
     OutputText answer(capacity);
@@ -98,9 +104,7 @@ bool WriteLog(KRIRequest& request, const KRIString& text) {
 }
 
 bool ReportError(KRIRequest& request, const KRIString& message, const KRIString& explanation) {
-    InputText m(message), e(explanation);
-    return CallServer(request, code::kReportError, m.Bytes(), m.Count(), e.Bytes(), e.Count()) ==
-           code::kOk;
+    return SendTexts(request, code::kReportError, message, explanation);
 }
 
 bool RegisterModuleName(KRIRequest& request, const KRIString& text) {
@@ -278,9 +282,7 @@ bool GetPreference(KRIRequest& request, const KRIString& key, KRIString& out,
 }
 
 bool SetPreference(KRIRequest& request, const KRIString& key, const KRIString& value) {
-    InputText k(key), v(value);
-    return CallServer(request, code::kSetPreference, k.Bytes(), k.Count(), v.Bytes(), v.Count()) ==
-           code::kOk;
+    return SendTexts(request, code::kSetPreference, key, value);
 }
 
 bool RemovePreference(KRIRequest& request, const KRIString& key) {

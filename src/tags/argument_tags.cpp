@@ -1,7 +1,5 @@
 #include "tags/argument_tags.h"
 
-#include <algorithm>
-
 #include "foundation/name_key.h"
 #include "foundation/text_utilities.h"
 #include "host/four_char_code.h"
@@ -29,30 +27,20 @@ constexpr ArgumentSource kPathArguments = {GetPathArgument, GetPathArgumentAt};
 constexpr ArgumentSource kPostArguments = {GetPostArgument, GetPostArgumentAt};
 
 // Items joined by a delimiter, which goes in front of an item only when something was
-// collected before it, so empty items leave no trace. The room doubles as the text grows:
-// a text alone grows 32 bytes at a time, which would make a long list quadratic.
+// collected before it.
 class JoinedItems {
  public:
     explicit JoinedItems(const KRIString& delimiter) : delimiter_(delimiter) {}
 
     void StartItem() {
-        if (!text_.IsEmpty()) Append(delimiter_);
+        if (!text_.IsEmpty()) text_.Append(delimiter_);
     }
-    void Append(const KRIString& piece) {
-        const std::uint64_t needed = std::uint64_t(text_.Length()) + piece.Length();
-        if (needed > room_) {
-            room_ = std::min<std::uint64_t>(std::max(needed, 2 * room_), UINT32_MAX - 64);
-            text_.Reserve(std::uint32_t(room_));
-        }
-        // By bytes: appending a whole text to an empty one would share it and drop the room.
-        text_.Append(piece.CStr(), piece.Length());
-    }
+    void Append(const KRIString& piece) { text_.Append(piece); }
     const KRIString& Text() const { return text_; }
 
  private:
     const KRIString delimiter_;
     KRIString text_;
-    std::uint64_t room_ = 0;
 };
 
 enum class Listing { kNames, kValues, kPairs };

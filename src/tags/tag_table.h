@@ -13,8 +13,8 @@
 
 namespace kri {
 
-// A tag handler reads its parameters from the host, appends its HTML to output and
-// returns 0, or a result code after sending an error report.
+// A tag handler reads its parameters from the host, puts its HTML into output (which the
+// entry hands over empty) and returns 0, or a result code after sending an error report.
 using TagHandler = std::uint32_t (*)(KRIRequest& request, KRIString& output);
 
 struct TagRecord {

@@ -1,13 +1,18 @@
-// Hexadecimal spelling of bytes for the crypto tests: known-answer vectors are written as
-// hex text, as their sources print them, and failures print bytes the same way.
+// Byte helpers for the crypto tests: known-answer vectors are written as hex text, as
+// their sources print them, and failures print bytes the same way; conversions between
+// the standard containers the tests compare and the module's buffers and texts.
 //
 // Thread rules: pure functions. Used by *_test.cpp only.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "foundation/kri_buffer.h"
+#include "foundation/text_string.h"
 
 namespace kri::testing {
 
@@ -44,6 +49,24 @@ inline std::string ToHex(const std::uint8_t* data, std::size_t n) {
 
 inline std::vector<std::uint8_t> BytesOf(const std::string& text) {
     return std::vector<std::uint8_t>(text.begin(), text.end());
+}
+
+inline KRIBuffer BufferOf(const std::vector<std::uint8_t>& bytes) {
+    KRIBuffer buffer(static_cast<std::uint32_t>(bytes.size()));
+    if (!bytes.empty()) std::copy(bytes.begin(), bytes.end(), buffer.Data());
+    return buffer;
+}
+
+inline KRIBuffer BufferOf(const std::string& text) { return BufferOf(BytesOf(text)); }
+
+inline std::vector<std::uint8_t> BytesOf(const KRIBuffer& buffer) {
+    return std::vector<std::uint8_t>(buffer.Data(), buffer.Data() + buffer.Size());
+}
+
+inline std::string StdString(const KRIString& text) { return std::string(text.CStr(), text.Length()); }
+
+inline KRIString TextOf(const std::string& text) {
+    return KRIString(text.data(), static_cast<std::uint32_t>(text.size()));
 }
 
 }  // namespace kri::testing
