@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string>
 
+#include "foundation/decimal_comma_locale.h"
+
 namespace kri {
 namespace {
 
@@ -133,13 +135,6 @@ TEST(ParseReal, Table) {
     };
     for (const Case& c : cases) EXPECT_EQ(ParseReal(Text(c.text)), c.expected) << c.name;
 }
-
-// A locale whose decimal point is a comma, by the name the C library knows it by.
-#if defined(_WIN32)
-constexpr const char* kDecimalCommaLocale = "German_Germany.1252";
-#else
-constexpr const char* kDecimalCommaLocale = "de_DE.UTF-8";
-#endif
 
 TEST(ParseReal, IgnoresTheProcessLocale) {
     ASSERT_NE(std::setlocale(LC_ALL, kDecimalCommaLocale), nullptr) << "scripts/bootstrap installs locales-all";
