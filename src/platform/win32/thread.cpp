@@ -52,9 +52,9 @@ struct MeasuredJob {
 };
 
 // The lowest address of the calling thread's stack that it may use: the bottom of its
-// reservation above the system's pages.
+// reservation (the region a local variable lies in) above the system's pages.
 unsigned char* StackLow() {
-    MEMORY_BASIC_INFORMATION region;
+    MEMORY_BASIC_INFORMATION region{};
     if (VirtualQuery(&region, &region, sizeof region) != sizeof region) {
         return nullptr;
     }
