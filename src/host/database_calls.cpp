@@ -56,15 +56,21 @@ bool FieldGetTextOf(KRIRequest& request, DatabaseHandle handle, const KRIString&
     return true;
 }
 
+// A call on a field whose value is a 32-bit number of the given type, passed with its
+// width: the number to set, or the one the host writes.
+std::uint32_t FieldNumberCall(KRIRequest& request, std::uint32_t code, DatabaseHandle handle,
+                              const KRIString& field, std::uint32_t& value, std::uint32_t type) {
+    InputText name(field);
+    std::uint32_t width = kNumberWidth;
+    return CallDatabase(request, code, Word(&handle), name.Bytes(), name.Count(), Word(&value),
+                        Word(&width), Word(&type));
+}
+
 // A field read as a number of the given type; 0 when the call fails.
 std::uint32_t FieldGetNumber(KRIRequest& request, DatabaseHandle handle, const KRIString& field,
                              std::uint32_t type) {
-    InputText name(field);
     std::uint32_t value = 0;
-    std::uint32_t width = kNumberWidth;
-    const std::uint32_t result =
-        CallDatabase(request, code::kFieldGetValue, Word(&handle), name.Bytes(), name.Count(),
-                     Word(&value), Word(&width), Word(&type));
+    const std::uint32_t result = FieldNumberCall(request, code::kFieldGetValue, handle, field, value, type);
     return result == code::kOk ? value : 0;
 }
 
@@ -120,11 +126,8 @@ std::uint32_t RecordDelete(KRIRequest& request, DatabaseHandle handle, RecordNum
 
 std::uint32_t FieldSetInteger(KRIRequest& request, DatabaseHandle handle, const KRIString& field,
                               std::int32_t value) {
-    InputText name(field);
-    std::uint32_t width = kNumberWidth;
-    std::uint32_t type = code::kTypeSigned;
-    return CallDatabase(request, code::kFieldSetValue, Word(&handle), name.Bytes(), name.Count(),
-                        Word(&value), Word(&width), Word(&type));
+    std::uint32_t bits = std::uint32_t(value);
+    return FieldNumberCall(request, code::kFieldSetValue, handle, field, bits, code::kTypeSigned);
 }
 
 std::uint32_t FieldSetText(KRIRequest& request, DatabaseHandle handle, const KRIString& field,

@@ -1,5 +1,6 @@
 // The parameter names of the kriSendMail tag and the keywords of its "mode", as
-// case-insensitive keys made when the module is loaded.
+// case-insensitive keys made when the module is loaded. The message is the tag's body:
+// a "message" parameter is not read.
 //
 // Thread rules: constant after load.
 #pragma once
@@ -13,8 +14,6 @@ inline const KRINameKey kMailServer("mailServer", true);
 inline const KRINameKey kTo("to", true);
 inline const KRINameKey kFrom("from", true);
 inline const KRINameKey kReplyTo("replyTo", true);
-// Registered with the others, though the message is the tag's body.
-inline const KRINameKey kMessage("message", true);
 inline const KRINameKey kSubject("subject", true);
 inline const KRINameKey kCc("cc", true);
 inline const KRINameKey kBcc("bcc", true);

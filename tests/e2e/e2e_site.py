@@ -3,32 +3,27 @@
 site whose pages send mail and show the failed-mail administration, with the host's
 own SQLite database and data folder in its state folder.
 
-The host comes from tests/host/host_fixture.py; CTest sets QUILLET_HOST and
-QUILLET_MODULE. Run with Debian's /usr/bin/python3, which has python3-aiosmtpd.
+The host comes from tests/host/host_fixture.py and the SMTP sink from the mail tests'
+peers; CTest sets QUILLET_HOST and QUILLET_MODULE. Run with Debian's /usr/bin/python3,
+which has python3-aiosmtpd.
 """
 import glob
 import html
 import os
 import re
-import socket
 import sqlite3
 import sys
-import threading
 import time
 
 from aiosmtpd.controller import Controller
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "host"))
+_TESTS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
+sys.path[:0] = [os.path.join(_TESTS, "host"), os.path.join(_TESTS, "mail")]
 from host_fixture import RunningHost  # noqa: E402
+from mail_peers import HOST, SmtpSink  # noqa: E402
 
 LOG_TABLE = "__KRIDB__SendMail_Log__"
 REFUSED_REPORT = "a status report without a valid token was refused"
-
-
-def free_port():
-    with socket.socket() as probe:
-        probe.bind(("127.0.0.1", 0))
-        return probe.getsockname()[1]
 
 
 def wait_until(condition, seconds=20.0, what="the condition"):
@@ -43,11 +38,12 @@ def wait_until(condition, seconds=20.0, what="the condition"):
         time.sleep(0.1)
 
 
-class _Handler:
-    def __init__(self):
-        self.lock = threading.Lock()
+class _RefusingGate:
+    """Stands before the sink's recorder: refuses every sender while refusing is set."""
+
+    def __init__(self, recorder):
+        self.recorder = recorder
         self.refusing = False
-        self.messages = []  # (mail_from, rcpt_tos, bytes as sent)
 
     async def handle_MAIL(self, server, session, envelope, address, mail_options):
         if self.refusing:
@@ -56,36 +52,19 @@ class _Handler:
         return "250 OK"
 
     async def handle_DATA(self, server, session, envelope):
-        with self.lock:
-            self.messages.append((envelope.mail_from, list(envelope.rcpt_tos), envelope.original_content))
-        return "250 OK: queued"
+        return await self.recorder.handle_DATA(server, session, envelope)
 
 
-class Mailbox:
-    """The SMTP server; set refusing to make every message fail."""
+class Mailbox(SmtpSink):
+    """The aiosmtpd sink of the mail tests; refuse(True) makes every message fail."""
 
     def __init__(self):
-        self.handler = _Handler()
-        self.port = free_port()
-        self.controller = Controller(self.handler, hostname="127.0.0.1", port=self.port)
-
-    def __enter__(self):
-        self.controller.start()
-        return self
-
-    def __exit__(self, *exc):
-        self.controller.stop()
-
-    @property
-    def address(self):
-        return "127.0.0.1:%d" % self.port
+        super().__init__()
+        self.gate = _RefusingGate(self.recorder)
+        self.controller = Controller(self.gate, hostname=HOST, port=self.port)
 
     def refuse(self, refusing):
-        self.handler.refusing = refusing
-
-    def messages(self):
-        with self.handler.lock:
-            return list(self.handler.messages)
+        self.gate.refusing = refusing
 
 
 def shop_pages(smtp_address, display_limit=3):
