@@ -31,7 +31,8 @@ std::uint32_t Send(const LoadedModule& module, FakeHost& host, std::uint32_t sel
 }
 
 std::string Checkbox(const std::string& tag, bool ticked) {
-    return "<input type=\"checkbox\" name=\"" + tag + "\" value=\"yes\"" + (ticked ? " CHECKED" : "") + ">" + tag;
+    return "<input type=\"checkbox\" name=\"" + tag + "\" value=\"yes\"" +
+           (ticked ? " CHECKED" : "") + ">" + tag;
 }
 
 TEST(PreferencesPage, ListsEveryRegisteredTagAndTheMailSections) {
@@ -45,7 +46,8 @@ TEST(PreferencesPage, ListsEveryRegisteredTagAndTheMailSections) {
     EXPECT_EQ(page.find("<table width=\"100%\" border=\"2\""), 0u);
     for (std::size_t i = 0; i < tags.size(); ++i)
         EXPECT_NE(page.find(Checkbox(tags[i], i != 0)), std::string::npos) << tags[i];
-    EXPECT_NE(page.find("<select name=\"kriSendMailPreference_UseMailServerName\">"), std::string::npos);
+    EXPECT_NE(page.find("<select name=\"kriSendMailPreference_UseMailServerName\">"),
+              std::string::npos);
     EXPECT_NE(page.find("value=\"&lt;b&gt;mx&lt;/b&gt;\""), std::string::npos);
     EXPECT_NE(page.find("<option selected>0</option>"), std::string::npos);
     EXPECT_EQ(page.substr(page.size() - 10), "\r\n</table>");

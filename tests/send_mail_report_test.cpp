@@ -20,8 +20,9 @@ using test::HttpSink;
 using test::kLogName;
 using test::MailRoom;
 
-const std::string kRefused = "kriSendMail: a status report without a valid token was refused; the failed-mail "
-                             "log is unchanged.";
+const std::string kRefused =
+    "kriSendMail: a status report without a valid token was refused; the failed-mail "
+    "log is unchanged.";
 
 std::vector<std::string> Names(const HttpSink::Fields& fields) {
     std::vector<std::string> names;
@@ -58,9 +59,9 @@ TEST(SendMailReport, FailedMessageIsStoredReportedAndLogged) {
     const HttpSink::Request report = FailOneMessage(room);
     EXPECT_EQ(report.method, "POST");
     EXPECT_EQ(report.path, "/shop/SendMail");
-    EXPECT_EQ(Names(report.fields), (std::vector<std::string>{"MessageID", "Status", "SMTPServer", "From",
-                                                              "ReplyTo", "To", "CC", "BCC", "Subject", "Info",
-                                                              "Token"}));
+    EXPECT_EQ(Names(report.fields),
+              (std::vector<std::string>{"MessageID", "Status", "SMTPServer", "From", "ReplyTo",
+                                        "To", "CC", "BCC", "Subject", "Info", "Token"}));
     const std::string file = Field(report, "MessageID");
     EXPECT_EQ(room.MessageFiles(), std::vector<std::string>{file});
 
@@ -74,7 +75,8 @@ TEST(SendMailReport, FailedMessageIsStoredReportedAndLogged) {
     EXPECT_EQ(records[0].values.at("CC"), "cc@example.com");
     EXPECT_EQ(records[0].values.at("Info"), Field(report, "Info"));
     EXPECT_EQ(records[0].values.at("Info").substr(0, 3), "550");
-    EXPECT_EQ(room.database.Layout(kLogName), test::LogLayout()) << "the first report made the layout";
+    EXPECT_EQ(room.database.Layout(kLogName), test::LogLayout())
+        << "the first report made the layout";
 }
 
 TEST(SendMailReport, ReportsWithoutTheThreadsTokenChangeNothing) {
@@ -86,10 +88,14 @@ TEST(SendMailReport, ReportsWithoutTheThreadsTokenChangeNothing) {
     } cases[] = {
         {"no token", [](HttpSink::Request& r) { r.fields.pop_back(); }},
         {"an empty token", [](HttpSink::Request& r) { r.fields.back().second = ""; }},
-        {"a made-up token", [](HttpSink::Request& r) { r.fields.back().second = std::string(40, 'a'); }},
+        {"a made-up token",
+         [](HttpSink::Request& r) { r.fields.back().second = std::string(40, 'a'); }},
         {"a changed subject", [](HttpSink::Request& r) { r.fields[8].second = "Something else"; }},
         {"a changed status", [](HttpSink::Request& r) { r.fields[1].second = "S"; }},
-        {"a field added", [](HttpSink::Request& r) { r.fields.insert(r.fields.begin(), {"Extra", "1"}); }},
+        {"a field added",
+         [](HttpSink::Request& r) {
+             r.fields.insert(r.fields.begin(), {"Extra", "1"});
+         }},
     };
     for (const Case& c : cases) {
         HttpSink::Request forged = sealed;
@@ -99,7 +105,8 @@ TEST(SendMailReport, ReportsWithoutTheThreadsTokenChangeNothing) {
         EXPECT_EQ(room.Act(*host), code::kOk) << c.name;
         EXPECT_EQ(host->LogLines(), std::vector<std::string>{kRefused}) << c.name;
         EXPECT_TRUE(room.database.Records(kLogName).empty()) << c.name;
-        EXPECT_TRUE(host->CallsOf(code::kDatabaseOpen).empty()) << c.name << ": the log is not even opened";
+        EXPECT_TRUE(host->CallsOf(code::kDatabaseOpen).empty())
+            << c.name << ": the log is not even opened";
     }
     EXPECT_EQ(room.Deliver(sealed), code::kOk);
     EXPECT_EQ(room.database.Records(kLogName).size(), 1u) << "the sealed one still counts";
@@ -117,8 +124,9 @@ TEST(SendMailReport, ResendAfterTheServerIsFixedDeliversAndClears) {
                                  {"kriSendMailMessageID", id},
                                  {"kriSendMailPage", "1"}});
     EXPECT_EQ(room.Serve(*host), code::kOk);
-    EXPECT_NE(host->Output().find("<b>The message is now being resent.  If successful, the message will be "
-                                  "removed from the list.</b>"),
+    EXPECT_NE(host->Output().find(
+                  "<b>The message is now being resent.  If successful, the message will be "
+                  "removed from the list.</b>"),
               std::string::npos);
     ASSERT_TRUE(room.smtp.Received().WaitFor(1));
     const std::string data = room.smtp.Received().All().at(0).data;
@@ -159,17 +167,20 @@ TEST(SendMailReport, DeleteRemovesRecordAndFile) {
     const HttpSink::Request report = FailOneMessage(room);
     ASSERT_EQ(room.Deliver(report), code::kOk);
     const std::string id = room.database.Records(kLogName).at(0).values.at("Message ID");
-    const FakeHost::Pairs chosen = {{"kriSendMailRecordID", "1"}, {"kriSendMailMessageID", id}, {"kriSendMailPage", "1"}};
+    const FakeHost::Pairs chosen = {
+        {"kriSendMailRecordID", "1"}, {"kriSendMailMessageID", id}, {"kriSendMailPage", "1"}};
 
     FakeHost::Pairs no = chosen;
-    no.insert(no.end(), {{"kriSendMailAction", "DeleteMessage"}, {"kriSendMailConfirmation", "No"}});
+    no.insert(no.end(),
+              {{"kriSendMailAction", "DeleteMessage"}, {"kriSendMailConfirmation", "No"}});
     auto keep = AdminPost(room, no);
     EXPECT_EQ(room.Serve(*keep), code::kOk);
     EXPECT_EQ(room.database.Records(kLogName).size(), 1u);
     EXPECT_EQ(room.MessageFiles().size(), 1u);
 
     FakeHost::Pairs yes = chosen;
-    yes.insert(yes.end(), {{"kriSendMailAction", "DeleteMessage"}, {"kriSendMailConfirmation", "Yes"}});
+    yes.insert(yes.end(),
+               {{"kriSendMailAction", "DeleteMessage"}, {"kriSendMailConfirmation", "Yes"}});
     auto remove = AdminPost(room, yes);
     EXPECT_EQ(room.Serve(*remove), code::kOk);
     EXPECT_TRUE(room.database.Records(kLogName).empty());
@@ -181,15 +192,19 @@ TEST(SendMailReport, EditShowsTheStoredText) {
     MailRoom room;
     const HttpSink::Request report = FailOneMessage(room);
     ASSERT_EQ(room.Deliver(report), code::kOk);
-    auto host = AdminPost(room, {{"kriSendMailAction", "Edit"}, {"kriSendMailRecordID", "1"}, {"kriSendMailPage", "1"}});
+    auto host = AdminPost(
+        room,
+        {{"kriSendMailAction", "Edit"}, {"kriSendMailRecordID", "1"}, {"kriSendMailPage", "1"}});
     EXPECT_EQ(room.Serve(*host), code::kOk);
-    EXPECT_NE(host->Output().find("Message text:</p>\r\n<pre>\r\nHello\r\n</pre>"), std::string::npos)
+    EXPECT_NE(host->Output().find("Message text:</p>\r\n<pre>\r\nHello\r\n</pre>"),
+              std::string::npos)
         << host->Output();
 }
 
 TEST(SendMailReport, FixedFailedMailModeResendsItsFile) {
     MailRoom room;
-    room.data.Write("msg2451812700405", "Subject: Old\r\nFrom: a@x\r\nTo: b@x\r\n\r\n\r\nStored\r\n.\r\n\r\n");
+    room.data.Write("msg2451812700405",
+                    "Subject: Old\r\nFrom: a@x\r\nTo: b@x\r\n\r\n\r\nStored\r\n.\r\n\r\n");
     auto host = room.Page();
     host->Tag("kriSendMail").Param("mode", "sendFailedMail");
     EXPECT_EQ(room.Serve(*host), code::kOk);

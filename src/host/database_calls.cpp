@@ -36,7 +36,8 @@ std::uint32_t OnRecord(KRIRequest& request, std::uint32_t code, DatabaseHandle h
                        RecordNumber record) {
     std::uint32_t width = kNumberWidth;
     std::uint32_t type = code::kTypeUnsigned;
-    return CallDatabase(request, code, Word(&handle), Word(&record), Word(&width), 0, 0, Word(&type));
+    return CallDatabase(request, code, Word(&handle), Word(&record), Word(&width), 0, 0,
+                        Word(&type));
 }
 
 // A field read as a text into a buffer of the given capacity; false when the call fails.
@@ -70,7 +71,8 @@ std::uint32_t FieldNumberCall(KRIRequest& request, std::uint32_t code, DatabaseH
 std::uint32_t FieldGetNumber(KRIRequest& request, DatabaseHandle handle, const KRIString& field,
                              std::uint32_t type) {
     std::uint32_t value = 0;
-    const std::uint32_t result = FieldNumberCall(request, code::kFieldGetValue, handle, field, value, type);
+    const std::uint32_t result =
+        FieldNumberCall(request, code::kFieldGetValue, handle, field, value, type);
     return result == code::kOk ? value : 0;
 }
 
@@ -87,8 +89,8 @@ std::uint32_t DatabaseOpen(KRIRequest& request, const KRIString& name, std::uint
     InputText database(name), second{KRIString()};
     DatabaseHandle opened = 0;
     const std::uint32_t result =
-        CallDatabase(request, code::kDatabaseOpen, Word(&opened), database.Bytes(), database.Count(),
-                     second.Bytes(), second.Count(), Word(&mode));
+        CallDatabase(request, code::kDatabaseOpen, Word(&opened), database.Bytes(),
+                     database.Count(), second.Bytes(), second.Count(), Word(&mode));
     if (result == code::kOk) handle = opened;
     return result;
 }

@@ -168,7 +168,9 @@ TEST(TypedParameters, DecimalParameter) {
         if (c.value) host.Param("gmtOffset", c.value);
         KRIRequest request = host.Request(code::kTag);
         KRIDecimal out(25, 10);
-        EXPECT_EQ(GetParameterDecimal(request, KRINameKey("gmtOffset", true), 0, out, KRIDecimal(0)), c.found)
+        EXPECT_EQ(
+            GetParameterDecimal(request, KRINameKey("gmtOffset", true), 0, out, KRIDecimal(0)),
+            c.found)
             << c.name;
         EXPECT_EQ(Str(out.ToText()), c.expected) << c.name;
         EXPECT_EQ(out.Scale(), 10) << c.name << ": keeps its own scale";
@@ -193,7 +195,8 @@ TEST(TypedParameters, IntegerParameter) {
         if (c.value) host.Param("displayLimit", c.value);
         KRIRequest request = host.Request(code::kTag);
         std::int32_t out = -1;
-        EXPECT_EQ(GetParameterInteger(request, KRINameKey("displayLimit", true), 0, out, 12), c.found)
+        EXPECT_EQ(GetParameterInteger(request, KRINameKey("displayLimit", true), 0, out, 12),
+                  c.found)
             << c.name;
         EXPECT_EQ(out, c.expected) << c.name;
     }

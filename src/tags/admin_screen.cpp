@@ -21,8 +21,8 @@ bool IsRecordId(const KRIString& text) {
 // is 0. Absent when required, or present and not valid: the report of `what` ("record",
 // "message" or "page") and 'MNtF'.
 std::uint32_t ReadPosted(AdminScreen& screen, const char* field, bool required,
-                         bool (*valid)(const KRIString&), const char* what,
-                         const char* explanation, KRIString& value) {
+                         bool (*valid)(const KRIString&), const char* what, const char* explanation,
+                         KRIString& value) {
     KRIString posted;
     const bool present = GetPostArgument(screen.request, field, 0, posted, KRIString());
     if (present && valid(posted)) {
@@ -62,8 +62,8 @@ KRIString PostedText(const AdminScreen& screen, const char* field, const KRIStri
 std::uint32_t ReadRecordId(AdminScreen& screen, bool required, const char* explanation,
                            RecordNumber& record) {
     KRIString text("0");
-    const std::uint32_t result =
-        ReadPosted(screen, admin_field::kRecordId, required, IsRecordId, "record", explanation, text);
+    const std::uint32_t result = ReadPosted(screen, admin_field::kRecordId, required, IsRecordId,
+                                            "record", explanation, text);
     if (result == code::kOk) ParseRecordNumber(text, record);
     return result;
 }
@@ -71,20 +71,23 @@ std::uint32_t ReadRecordId(AdminScreen& screen, bool required, const char* expla
 std::uint32_t ReadMessageId(AdminScreen& screen, bool required, const char* explanation,
                             KRIString& id) {
     id.Clear();
-    return ReadPosted(screen, admin_field::kMessageId, required, IsMessageId, "message", explanation, id);
+    return ReadPosted(screen, admin_field::kMessageId, required, IsMessageId, "message",
+                      explanation, id);
 }
 
 std::uint32_t ReadPage(AdminScreen& screen, const char* field, bool required,
                        const char* explanation, std::int32_t& page) {
     KRIString text("1");
-    const std::uint32_t result = ReadPosted(screen, field, required, AnyText, "page", explanation, text);
+    const std::uint32_t result =
+        ReadPosted(screen, field, required, AnyText, "page", explanation, text);
     page = ParseInteger(text, 10);
     return result;
 }
 
 std::uint32_t MoveToLogRecord(AdminScreen& screen, RecordNumber record) {
-    const std::uint32_t result = CheckLogCall(
-        screen.request, SelectRecords(screen.request, screen.handle, KRIString()), UnableTo("search the"));
+    const std::uint32_t result =
+        CheckLogCall(screen.request, SelectRecords(screen.request, screen.handle, KRIString()),
+                     UnableTo("search the"));
     if (result != code::kOk) return result;
     return CheckLogCall(screen.request, MoveToRecord(screen.request, screen.handle, record),
                         UnableTo("move to the requested record in the"));

@@ -24,6 +24,7 @@ inline constexpr const char* kNextPage = "kriSendMailNextPage";
 inline constexpr const char* kConfirmation = "kriSendMailConfirmation";
 }  // namespace admin_field
 
+// One request of the administration and what its screen works with.
 struct AdminScreen {
     KRIRequest& request;
     KRIString& output;
@@ -46,10 +47,11 @@ KRIString RecordNumberText(RecordNumber record);
 // The posted text, or fallback when it is absent.
 KRIString PostedText(const AdminScreen& screen, const char* field, const KRIString& fallback);
 
-// The posted ids and page numbers. Absent, each is 0 (a page 1), unless required: then
-// "The record ID could not be found." (message, page) is reported with explanation and
-// the result is 'MNtF'. A record or message id that is present but not decimal digits is
-// treated as missing in either case. Otherwise the result is 0.
+// The posted ids and page numbers. Absent, a record id is 0, a message id empty and a page
+// 1, unless required: then "The record ID could not be found." (message, page) is
+// reported with explanation and the result is 'MNtF'. A record or message id that is
+// present but not decimal digits is treated as missing, required or not. Otherwise the
+// result is 0.
 std::uint32_t ReadRecordId(AdminScreen& screen, bool required, const char* explanation,
                            RecordNumber& record);
 std::uint32_t ReadMessageId(AdminScreen& screen, bool required, const char* explanation,

@@ -24,12 +24,15 @@ class AdminDesk {
  public:
     AdminDesk() : database(InstallMemoryDatabase(host)) {
         DefineLog(database);
-        host.Cgi("SCRIPT_NAME", "/admin/mail.html").VirtualHost("shop.example").DataFolder("QV", folder.Path());
+        host.Cgi("SCRIPT_NAME", "/admin/mail.html")
+            .VirtualHost("shop.example")
+            .DataFolder("QV", folder.Path());
     }
 
     // Adds records for the message ids first, first + 1, ...
     void Seed(int count, long long first = 245173158541600) {
-        for (int i = 0; i < count; ++i) database.Insert(kLogName, LogRecord(std::to_string(first + i)));
+        for (int i = 0; i < count; ++i)
+            database.Insert(kLogName, LogRecord(std::to_string(first + i)));
     }
 
     AdminDesk& Post(const std::vector<std::pair<std::string, std::string>>& fields) {
@@ -52,7 +55,9 @@ class AdminDesk {
 
     static std::size_t Count(const std::string& text, const std::string& part) {
         std::size_t n = 0;
-        for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+        for (std::size_t at = text.find(part); at != std::string::npos;
+             at = text.find(part, at + 1))
+            ++n;
         return n;
     }
 

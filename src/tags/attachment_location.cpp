@@ -16,7 +16,8 @@ bool IsConfinedLocation(const KRIString& location) {
     std::uint32_t start = 0;
     for (std::uint32_t i = 0; i <= length; ++i) {
         if (i < length && !IsSeparator(location.CharAt(i))) continue;
-        if (i - start == 2 && location.CharAt(start) == '.' && location.CharAt(start + 1) == '.') return false;
+        if (i - start == 2 && location.CharAt(start) == '.' && location.CharAt(start + 1) == '.')
+            return false;
         start = i + 1;
     }
     return true;
@@ -24,7 +25,8 @@ bool IsConfinedLocation(const KRIString& location) {
 
 KRIString AttachmentName(const KRIString& location) {
     std::uint32_t slash = 0;
-    if (!location.Find('/', location.Length(), location.Length(), kBackward, slash)) return location;
+    if (!location.Find('/', location.Length(), location.Length(), kBackward, slash))
+        return location;
     return location.Substring(slash + 1);
 }
 

@@ -17,7 +17,19 @@ namespace {
 constexpr std::int32_t kDefaultPageSize = 10;
 constexpr std::int32_t kLargestPageSize = 50;
 
-enum class Action { kList, kPrevious, kNext, kEdit, kSend, kPostSend, kDelete, kDeleteMessage, kSave, kCancel, kNone };
+enum class Action {
+    kList,
+    kPrevious,
+    kNext,
+    kEdit,
+    kSend,
+    kPostSend,
+    kDelete,
+    kDeleteMessage,
+    kSave,
+    kCancel,
+    kNone
+};
 
 struct ActionName {
     const char* text;
@@ -27,18 +39,12 @@ struct ActionName {
 // The texts a form posts, matched ignoring case; the paging buttons arrive as "<<" and
 // ">>" from a browser and as their markup from other clients.
 constexpr ActionName kActions[] = {
-    {"DisplayList", Action::kList},
-    {"&lt;&lt;", Action::kPrevious},
-    {"<<", Action::kPrevious},
-    {"&gt;&gt;", Action::kNext},
-    {">>", Action::kNext},
-    {"Edit", Action::kEdit},
-    {"Send", Action::kSend},
-    {"PostSend", Action::kPostSend},
-    {"Delete", Action::kDelete},
-    {"DeleteMessage", Action::kDeleteMessage},
-    {"Save", Action::kSave},
-    {"Cancel", Action::kCancel},
+    {"DisplayList", Action::kList}, {"&lt;&lt;", Action::kPrevious},
+    {"<<", Action::kPrevious},      {"&gt;&gt;", Action::kNext},
+    {">>", Action::kNext},          {"Edit", Action::kEdit},
+    {"Send", Action::kSend},        {"PostSend", Action::kPostSend},
+    {"Delete", Action::kDelete},    {"DeleteMessage", Action::kDeleteMessage},
+    {"Save", Action::kSave},        {"Cancel", Action::kCancel},
 };
 
 Action PostedAction(const AdminScreen& screen) {
@@ -71,7 +77,11 @@ std::uint32_t ThenList(AdminScreen& screen, std::uint32_t (*work)(AdminScreen&))
 }  // namespace
 
 std::uint32_t AdministerFailedMail(KRIRequest& request, KRIString& output, DatabaseHandle handle) {
-    AdminScreen screen{request, output, handle, GetCgiVariable(request, "SCRIPT_NAME"), LogFolder(request),
+    AdminScreen screen{request,
+                       output,
+                       handle,
+                       GetCgiVariable(request, "SCRIPT_NAME"),
+                       LogFolder(request),
                        PageSize(request)};
     switch (PostedAction(screen)) {
         case Action::kList: return ShowFailedMailList(screen, 1);

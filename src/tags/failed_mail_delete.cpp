@@ -17,10 +17,13 @@ std::uint32_t ShowDeleteConfirmation(AdminScreen& screen) {
     std::int32_t page = 1;
     std::uint32_t result = ReadRecordId(screen, true, kChooseForDeletion, record);
     if (result == code::kOk) result = ReadMessageId(screen, true, kChooseForDeletion, messageId);
-    if (result == code::kOk) result = ReadPage(screen, admin_field::kPage, true, kChooseForDeletion, page);
+    if (result == code::kOk)
+        result = ReadPage(screen, admin_field::kPage, true, kChooseForDeletion, page);
     if (result != code::kOk) return result;
     KRIString& out = screen.output;
-    out += "\r\n<table border=\"0\" cellpadding=\"4\" cellspacing=\"0\" align=\"center\"><tr><td align=\"center\">";
+    out +=
+        "\r\n<table border=\"0\" cellpadding=\"4\" cellspacing=\"0\" align=\"center\"><tr><td "
+        "align=\"center\">";
     out += FormStart(screen);
     out += "\r\n<p>Are you sure you want to delete this message?</p>";
     out += HiddenInput(admin_field::kRecordId, RecordNumberText(record));

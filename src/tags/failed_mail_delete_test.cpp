@@ -16,15 +16,17 @@ TEST(FailedMailDelete, ConfirmationCarriesTheMessage) {
                {"kriSendMailMessageID", "245173158541601"},
                {"kriSendMailPage", "1"}});
     EXPECT_EQ(desk.Run(), code::kOk);
-    EXPECT_NE(desk.html.find("\r\n<form method=\"post\" action=\"/admin/mail.html\">"
-                             "\r\n<p>Are you sure you want to delete this message?</p>"
-                             "<input type=\"hidden\" name=\"kriSendMailRecordID\" value=\"2\">"
-                             "<input type=\"hidden\" name=\"kriSendMailMessageID\" value=\"245173158541601\">"
-                             "<input type=\"hidden\" name=\"kriSendMailPage\" value=\"1\">"
-                             "<input type=\"hidden\" name=\"kriSendMailAction\" value=\"DeleteMessage\">"
-                             "\r\n<p><input type=\"submit\" name=\"kriSendMailConfirmation\" value=\"Yes\"> "
-                             "<input type=\"submit\" name=\"kriSendMailConfirmation\" value=\"No\"></p></form>"),
-              std::string::npos)
+    EXPECT_NE(
+        desk.html.find(
+            "\r\n<form method=\"post\" action=\"/admin/mail.html\">"
+            "\r\n<p>Are you sure you want to delete this message?</p>"
+            "<input type=\"hidden\" name=\"kriSendMailRecordID\" value=\"2\">"
+            "<input type=\"hidden\" name=\"kriSendMailMessageID\" value=\"245173158541601\">"
+            "<input type=\"hidden\" name=\"kriSendMailPage\" value=\"1\">"
+            "<input type=\"hidden\" name=\"kriSendMailAction\" value=\"DeleteMessage\">"
+            "\r\n<p><input type=\"submit\" name=\"kriSendMailConfirmation\" value=\"Yes\"> "
+            "<input type=\"submit\" name=\"kriSendMailConfirmation\" value=\"No\"></p></form>"),
+        std::string::npos)
         << desk.html;
     EXPECT_EQ(desk.database.Records(test::kLogName).size(), 2u);
 }
@@ -35,12 +37,20 @@ TEST(FailedMailDelete, ConfirmationNeedsEachValue) {
         std::vector<std::pair<std::string, std::string>> posted;
         std::string message;
     } cases[] = {
-        {"no record", {{"kriSendMailMessageID", "5"}, {"kriSendMailPage", "1"}}, "The record ID could not be found."},
-        {"no message", {{"kriSendMailRecordID", "1"}, {"kriSendMailPage", "1"}}, "The message ID could not be found."},
-        {"no page", {{"kriSendMailRecordID", "1"}, {"kriSendMailMessageID", "5"}}, "The page ID could not be found."},
+        {"no record",
+         {{"kriSendMailMessageID", "5"}, {"kriSendMailPage", "1"}},
+         "The record ID could not be found."},
+        {"no message",
+         {{"kriSendMailRecordID", "1"}, {"kriSendMailPage", "1"}},
+         "The message ID could not be found."},
+        {"no page",
+         {{"kriSendMailRecordID", "1"}, {"kriSendMailMessageID", "5"}},
+         "The page ID could not be found."},
         {"nothing: the record is asked first", {}, "The record ID could not be found."},
         {"a message id that names a path",
-         {{"kriSendMailRecordID", "1"}, {"kriSendMailMessageID", "../../etc/passwd"}, {"kriSendMailPage", "1"}},
+         {{"kriSendMailRecordID", "1"},
+          {"kriSendMailMessageID", "../../etc/passwd"},
+          {"kriSendMailPage", "1"}},
          "The message ID could not be found."},
     };
     for (const Case& c : cases) {
@@ -48,8 +58,9 @@ TEST(FailedMailDelete, ConfirmationNeedsEachValue) {
         desk.Seed(1);
         desk.Post({{"kriSendMailAction", "Delete"}}).Post(c.posted);
         EXPECT_EQ(desk.Run(), code::kNotFound) << c.name;
-        EXPECT_EQ(desk.host.Errors(),
-                  (test::FakeHost::Pairs{{c.message, "Please select an existing message for deletion."}}))
+        EXPECT_EQ(
+            desk.host.Errors(),
+            (test::FakeHost::Pairs{{c.message, "Please select an existing message for deletion."}}))
             << c.name;
         EXPECT_EQ(desk.html, "") << c.name;
     }
@@ -60,7 +71,10 @@ TEST(FailedMailDelete, YesDeletesAndNoKeeps) {
         const char* name;
         const char* confirmation;  // null: not posted
         std::size_t left;
-    } cases[] = {{"yes", "Yes", 11}, {"no", "No", 12}, {"not posted", nullptr, 12}, {"yes in capitals", "YES", 12}};
+    } cases[] = {{"yes", "Yes", 11},
+                 {"no", "No", 12},
+                 {"not posted", nullptr, 12},
+                 {"yes in capitals", "YES", 12}};
     for (const Case& c : cases) {
         AdminDesk desk;
         desk.Seed(12);
@@ -71,7 +85,8 @@ TEST(FailedMailDelete, YesDeletesAndNoKeeps) {
         if (c.confirmation) desk.Post({{"kriSendMailConfirmation", c.confirmation}});
         EXPECT_EQ(desk.Run(), code::kOk) << c.name;
         EXPECT_EQ(desk.database.Records(test::kLogName).size(), c.left) << c.name;
-        EXPECT_NE(desk.html.find("<input type=\"hidden\" name=\"kriSendMailPage\" value=\"2\">"), std::string::npos)
+        EXPECT_NE(desk.html.find("<input type=\"hidden\" name=\"kriSendMailPage\" value=\"2\">"),
+                  std::string::npos)
             << c.name << ": back on the page the list was on";
     }
 }
@@ -79,12 +94,15 @@ TEST(FailedMailDelete, YesDeletesAndNoKeeps) {
 TEST(FailedMailDelete, FailedDeletionIsReported) {
     AdminDesk desk;
     desk.Seed(1);
-    desk.Post({{"kriSendMailAction", "DeleteMessage"}, {"kriSendMailConfirmation", "Yes"}, {"kriSendMailRecordID", "5"}});
+    desk.Post({{"kriSendMailAction", "DeleteMessage"},
+               {"kriSendMailConfirmation", "Yes"},
+               {"kriSendMailRecordID", "5"}});
     EXPECT_EQ(desk.Run(), code::kNotFound);
-    EXPECT_EQ(desk.host.Errors(),
-              (test::FakeHost::Pairs{{"The database system was unable to delete a record from the "
-                                      "&quot;__KRIDB__SendMail_Log__&quot; database.",
-                                      "Contact the system administrator and report this problem."}}));
+    EXPECT_EQ(
+        desk.host.Errors(),
+        (test::FakeHost::Pairs{{"The database system was unable to delete a record from the "
+                                "&quot;__KRIDB__SendMail_Log__&quot; database.",
+                                "Contact the system administrator and report this problem."}}));
     EXPECT_EQ(desk.html, "");
 }
 

@@ -42,7 +42,8 @@ KRIString HeaderRow(const EditedHeader& header, const KRIString& value) {
 // first empty line) up to the line ".", each escaped and ended with CR LF.
 KRIString StoredBody(const AdminScreen& screen, const KRIString& messageId) {
     KRIString content;
-    if (!IsMessageId(messageId) || !ReadStoredMessage(screen.logFolder, MessageFileName(messageId), content))
+    if (!IsMessageId(messageId) ||
+        !ReadStoredMessage(screen.logFolder, MessageFileName(messageId), content))
         return KRIString();
     const KRIDelimitedList lines(content, "\r\n");
     KRIString body;
@@ -59,7 +60,8 @@ KRIString StoredBody(const AdminScreen& screen, const KRIString& messageId) {
     return body;
 }
 
-void AppendForm(AdminScreen& screen, RecordNumber record, const KRIString& messageId, std::int32_t page) {
+void AppendForm(AdminScreen& screen, RecordNumber record, const KRIString& messageId,
+                std::int32_t page) {
     KRIString& out = screen.output;
     out += FormStart(screen);
     out += "\r\n<p>Make any changes and select the &quot;Save&quot; button:</p>";
@@ -82,10 +84,12 @@ std::uint32_t ShowEditScreen(AdminScreen& screen) {
     RecordNumber record = 0;
     std::int32_t page = 1;
     std::uint32_t result = ReadRecordId(screen, false, kChooseAnother, record);
-    if (result == code::kOk) result = ReadPage(screen, admin_field::kPage, false, kChooseAnother, page);
+    if (result == code::kOk)
+        result = ReadPage(screen, admin_field::kPage, false, kChooseAnother, page);
     if (result == code::kOk) result = MoveToLogRecord(screen, record);
     if (result != code::kOk) return result;
-    screen.output += "\r\n<table border=\"0\" cellpadding=\"4\" cellspacing=\"0\" align=\"center\"><tr><td>";
+    screen.output +=
+        "\r\n<table border=\"0\" cellpadding=\"4\" cellspacing=\"0\" align=\"center\"><tr><td>";
     const KRIString messageId = FieldGetDecimal(screen.request, screen.handle, kMessageId).ToText();
     AppendForm(screen, record, messageId, page);
     screen.output += "\r\n<p>Message text:</p>\r\n<pre>" + StoredBody(screen, messageId) + "</pre>";

@@ -10,8 +10,9 @@ using test::AdminDesk;
 using test::LogRecord;
 
 std::string Area(const std::string& label, const std::string& name, const std::string& value) {
-    return "\r\n<tr><td align=\"right\">" + label + "</td><td><textarea rows=\"2\" cols=\"30\" name=\"" + name +
-           "\" wrap=\"soft\">" + value + "</textarea></td></tr>";
+    return "\r\n<tr><td align=\"right\">" + label +
+           "</td><td><textarea rows=\"2\" cols=\"30\" name=\"" + name + "\" wrap=\"soft\">" +
+           value + "</textarea></td></tr>";
 }
 
 TEST(FailedMailEdit, FormShowsTheRecordEscaped) {
@@ -19,8 +20,11 @@ TEST(FailedMailEdit, FormShowsTheRecordEscaped) {
     desk.Seed(2);
     desk.database.Insert(test::kLogName,
                          LogRecord("245173158541699", {{"Subject", "</textarea><script>x</script>"},
-                                                       {"CC", "c@x"}, {"ReplyTo", "r@x"}, {"BCC", "b@x"}}));
-    desk.Post({{"kriSendMailAction", "edit"}, {"kriSendMailRecordID", "3"}, {"kriSendMailPage", "2"}});
+                                                       {"CC", "c@x"},
+                                                       {"ReplyTo", "r@x"},
+                                                       {"BCC", "b@x"}}));
+    desk.Post(
+        {{"kriSendMailAction", "edit"}, {"kriSendMailRecordID", "3"}, {"kriSendMailPage", "2"}});
     EXPECT_EQ(desk.Run(), code::kOk);
     const std::string expected =
         "\r\n<form method=\"post\" action=\"/admin/mail.html\">"
@@ -28,7 +32,8 @@ TEST(FailedMailEdit, FormShowsTheRecordEscaped) {
         "\r\n<table border=\"0\" cellpadding=\"2\" cellspacing=\"2\">"
         "\r\n<tr bgcolor=\"#999999\"><th>Header</th><th>Value</th></tr>" +
         Area(" SMTP Server:", "kriSendMailSMTPServer", "smtp.example") +
-        Area(" From:", "kriSendMailFrom", "shop@example.com") + Area(" Reply-To:", "kriSendMailReplyTo", "r@x") +
+        Area(" From:", "kriSendMailFrom", "shop@example.com") +
+        Area(" Reply-To:", "kriSendMailReplyTo", "r@x") +
         Area(" To:", "kriSendMailTo", "ann@example.com") + Area(" CC:", "kriSendMailCC", "c@x") +
         Area(" BCC:", "kriSendMailBCC", "b@x") +
         Area(" Subject:", "kriSendMailSubject", "&lt;/textarea&gt;&lt;script&gt;x&lt;/script&gt;") +
@@ -92,7 +97,8 @@ TEST(FailedMailEdit, SaveStoresThePostedHeadersAndListsThePage) {
     EXPECT_EQ(values.at("BCC"), "bcc@x");
     EXPECT_EQ(values.at("Subject"), "Fixed <b>");
     EXPECT_EQ(values.at("Info"), "550- mailbox unavailable") << "not edited";
-    EXPECT_NE(desk.html.find("<input type=\"hidden\" name=\"kriSendMailPage\" value=\"2\">"), std::string::npos);
+    EXPECT_NE(desk.html.find("<input type=\"hidden\" name=\"kriSendMailPage\" value=\"2\">"),
+              std::string::npos);
     EXPECT_NE(desk.html.find("Fixed &lt;b&gt;"), std::string::npos);
 }
 
@@ -101,21 +107,27 @@ TEST(FailedMailEdit, FailedSaveIsReported) {
         std::uint32_t failing;
         std::string message;
     } cases[] = {
-        {code::kFieldSetValue, "The database system was unable to set the field values in the "
-                               "&quot;__KRIDB__SendMail_Log__&quot; database."},
-        {code::kRecordUpdate, "The database system was unable to update a record to the "
-                              "&quot;__KRIDB__SendMail_Log__&quot; database."},
+        {code::kFieldSetValue,
+         "The database system was unable to set the field values in the "
+         "&quot;__KRIDB__SendMail_Log__&quot; database."},
+        {code::kRecordUpdate,
+         "The database system was unable to update a record to the "
+         "&quot;__KRIDB__SendMail_Log__&quot; database."},
     };
     for (const Case& c : cases) {
         AdminDesk desk;
         desk.Seed(1);
-        desk.Post({{"kriSendMailAction", "Save"}, {"kriSendMailRecordID", "1"}, {"kriSendMailFrom", "new@x"}});
+        desk.Post({{"kriSendMailAction", "Save"},
+                   {"kriSendMailRecordID", "1"},
+                   {"kriSendMailFrom", "new@x"}});
         desk.host.Fail(c.failing);
         EXPECT_EQ(desk.Run(), code::kUnknownError) << c.message;
-        EXPECT_EQ(desk.host.Errors(), (test::FakeHost::Pairs{
-                                          {c.message, "Contact the system administrator and report this problem."}}));
+        EXPECT_EQ(desk.host.Errors(),
+                  (test::FakeHost::Pairs{
+                      {c.message, "Contact the system administrator and report this problem."}}));
         EXPECT_EQ(desk.host.LogLines(), std::vector<std::string>{c.message});
-        EXPECT_EQ(desk.database.Records(test::kLogName).at(0).values.at("From"), "shop@example.com");
+        EXPECT_EQ(desk.database.Records(test::kLogName).at(0).values.at("From"),
+                  "shop@example.com");
     }
 }
 

@@ -45,8 +45,8 @@ KRIString Field(AdminScreen& screen, const char* field) {
 void AppendRecordRow(AdminScreen& screen, std::int32_t page, std::int32_t row) {
     KRIString& out = screen.output;
     out += FormStart(screen);
-    out += HiddenInput(admin_field::kRecordId,
-                       RecordNumberText(FieldGetUnsigned(screen.request, screen.handle, kRecordNumber)));
+    out += HiddenInput(admin_field::kRecordId, RecordNumberText(FieldGetUnsigned(
+                                                   screen.request, screen.handle, kRecordNumber)));
     out += HiddenInput(admin_field::kMessageId,
                        FieldGetDecimal(screen.request, screen.handle, kMessageId).ToText());
     out += HiddenInput(admin_field::kPage, NumberText(page));
@@ -93,13 +93,17 @@ std::uint32_t AppendRecords(AdminScreen& screen, std::int32_t requested) {
     const std::int64_t page = requested < 1 ? 1 : (requested > pages ? pages : requested);
     const std::int64_t skipped = (page - 1) * size;
     if (skipped > 0) {
-        const std::uint32_t result = Moved(screen, MoveBy(screen.request, screen.handle, std::int32_t(skipped)));
+        const std::uint32_t result =
+            Moved(screen, MoveBy(screen.request, screen.handle, std::int32_t(skipped)));
         if (result != code::kOk) return result;
     }
-    screen.output += "\r\n<table border=\"0\" cellpadding=\"2\" cellspacing=\"2\" align=\"center\">";
-    screen.output += "\r\n<tr bgcolor=\"#999999\"><th>From</th><th>To</th><th>Subject</th>"
-                     "<th>Tries</th><th>Operation</th></tr>";
-    const std::int64_t shown = std::int64_t(count) - skipped < size ? std::int64_t(count) - skipped : size;
+    screen.output +=
+        "\r\n<table border=\"0\" cellpadding=\"2\" cellspacing=\"2\" align=\"center\">";
+    screen.output +=
+        "\r\n<tr bgcolor=\"#999999\"><th>From</th><th>To</th><th>Subject</th>"
+        "<th>Tries</th><th>Operation</th></tr>";
+    const std::int64_t shown =
+        std::int64_t(count) - skipped < size ? std::int64_t(count) - skipped : size;
     for (std::int64_t row = 0; row < shown; ++row) {
         if (row > 0) {
             const std::uint32_t result = Moved(screen, MoveNext(screen.request, screen.handle));
@@ -114,8 +118,9 @@ std::uint32_t AppendRecords(AdminScreen& screen, std::int32_t requested) {
 }  // namespace
 
 std::uint32_t ShowFailedMailList(AdminScreen& screen, std::int32_t page) {
-    const std::uint32_t result = CheckLogCall(
-        screen.request, SelectRecords(screen.request, screen.handle, KRIString()), UnableTo("search the"));
+    const std::uint32_t result =
+        CheckLogCall(screen.request, SelectRecords(screen.request, screen.handle, KRIString()),
+                     UnableTo("search the"));
     if (result != code::kOk) return result;
     const std::uint32_t listed = AppendRecords(screen, page);
     if (listed != code::kOk) return listed;

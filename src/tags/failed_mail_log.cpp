@@ -14,9 +14,9 @@ struct LogField {
 };
 
 constexpr LogField kLayout[kFieldCount] = {
-    {kMessageId, 0x04050000}, {kStatus, 0x02060001}, {kAttempts, 0x02020000},
-    {kSmtpServer, 0x00070000}, {kFrom, 0x00070000},  {kReplyTo, 0x00070000},
-    {kTo, 0x00070000},         {kCc, 0x00070000},    {kBcc, 0x00070000},
+    {kMessageId, 0x04050000},  {kStatus, 0x02060001}, {kAttempts, 0x02020000},
+    {kSmtpServer, 0x00070000}, {kFrom, 0x00070000},   {kReplyTo, 0x00070000},
+    {kTo, 0x00070000},         {kCc, 0x00070000},     {kBcc, 0x00070000},
     {kSubject, 0x00070000},    {kInfo, 0x00070000},
 };
 
@@ -28,11 +28,11 @@ KRIString UnableToOpen(const char* ending) { return UnableTo("open the", ending)
 
 // A layout of the wrong number of fields is not the log: say how to get a proper one.
 void ReportWrongLayout(KRIRequest& request) {
-    ReportLogFailure(request,
-                     "The " + Quoted() + " database is not the proper database layout for " +
-                         kTagName + " use.",
-                     "Delete the " + Quoted() + " database and " + kTagName +
-                         " will recreate it automatically.");
+    ReportLogFailure(
+        request,
+        "The " + Quoted() + " database is not the proper database layout for " + kTagName + " use.",
+        "Delete the " + Quoted() + " database and " + kTagName +
+            " will recreate it automatically.");
 }
 
 }  // namespace
@@ -56,9 +56,7 @@ KRIString MessageFileName(const KRIString& messageId) {
     return KRIString(kMessageFilePrefix) + messageId;
 }
 
-KRIString MessageIdSearch(const KRIString& id) {
-    return KRIString(kMessageId) + " = '" + id + "'";
-}
+KRIString MessageIdSearch(const KRIString& id) { return KRIString(kMessageId) + " = '" + id + "'"; }
 
 std::uint32_t EnsureLogLayout(KRIRequest& request, DatabaseHandle& handle) {
     DatabaseClose(request, handle);
@@ -80,8 +78,9 @@ std::uint32_t OpenFailedMailLog(KRIRequest& request, DatabaseHandle& handle) {
     if (result != code::kOk) return result;
     result = DatabaseOpen(request, kDatabaseName, code::kAccessShared, handle);
     if (result != code::kOk) {
-        ReportLogFailure(request, UnableToOpen("."),
-                         "The database may be locked for exclusive use.  Try again in a few moments.");
+        ReportLogFailure(
+            request, UnableToOpen("."),
+            "The database may be locked for exclusive use.  Try again in a few moments.");
         DatabaseEnd(request);
         return result;
     }

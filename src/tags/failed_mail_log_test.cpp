@@ -71,9 +71,11 @@ TEST_F(FailedMailLog, TenFieldsAreTheWrongLayoutAndStayUnchanged) {
     database.Define(kLogName, ten);
     EXPECT_NE(Open(), code::kOk);
     EXPECT_EQ(database.Layout(kLogName), ten);
-    EXPECT_EQ(OnlyError(),
-              std::make_pair("The " + kQuoted + " database is not the proper database layout for kriSendMail use.",
-                             "Delete the " + kQuoted + " database and kriSendMail will recreate it automatically."));
+    EXPECT_EQ(
+        OnlyError(),
+        std::make_pair(
+            "The " + kQuoted + " database is not the proper database layout for kriSendMail use.",
+            "Delete the " + kQuoted + " database and kriSendMail will recreate it automatically."));
 }
 
 TEST(FailedMailLogFailures, EachFailingStepIsReportedAndLogged) {
@@ -92,9 +94,12 @@ TEST(FailedMailLogFailures, EachFailingStepIsReportedAndLogged) {
          "The database system was unable to open the " + kQuoted + " database.",
          "The database may be locked for exclusive use.  Try again in a few moments."},
         {"exclusive open while another request reads", 0, 0, true, kLocked,
-         "The database system was unable to open the " + kQuoted + " database for exclusive access.", kContact},
+         "The database system was unable to open the " + kQuoted +
+             " database for exclusive access.",
+         kContact},
         {"shared reopen", code::kDatabaseOpen, 2, false, code::kUnknownError,
-         "The database system was unable to open the " + kQuoted + " database for shared access.", kContact},
+         "The database system was unable to open the " + kQuoted + " database for shared access.",
+         kContact},
     };
     for (const Case& c : cases) {
         FakeHost host;

@@ -27,7 +27,8 @@ void AddEach(const KRIString& list, KRIMailRequest& mail, Adder add) {
 
 KRIString ScreenReportAddress(AdminScreen& screen) {
     KRIString folder;
-    return ScriptFolder(screen.request, folder) ? ReportAddress(screen.request, folder) : KRIString();
+    return ScriptFolder(screen.request, folder) ? ReportAddress(screen.request, folder)
+                                                : KRIString();
 }
 
 // Hands the current record's message to a mail thread.
@@ -63,10 +64,14 @@ std::uint32_t ShowNotice(AdminScreen& screen) {
     const std::uint32_t result = ReadPage(screen, admin_field::kPage, true, kChooseAnother, page);
     if (result != code::kOk) return result;
     KRIString& out = screen.output;
-    out += "\r\n<table border=\"0\" cellpadding=\"4\" cellspacing=\"0\" align=\"center\"><tr><td align=\"center\">";
+    out +=
+        "\r\n<table border=\"0\" cellpadding=\"4\" cellspacing=\"0\" align=\"center\"><tr><td "
+        "align=\"center\">";
     out += FormStart(screen);
-    out += "\r\n<p><b>The message is now being resent.  If successful, the message will be removed from "
-           "the list.</b></p>";
+    out +=
+        "\r\n<p><b>The message is now being resent.  If successful, the message will be removed "
+        "from "
+        "the list.</b></p>";
     out += HiddenInput(admin_field::kPage, NumberText(page));
     out += HiddenInput(admin_field::kAction, "PostSend");
     out += "\r\n<p>" + SubmitButton("Continue", "Continue") + "</p>";

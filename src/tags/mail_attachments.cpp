@@ -13,7 +13,8 @@ constexpr std::int32_t kUnknownLength = -1;
 
 void AddDataAttachments(KRIRequest& request, KRIMailRequest& mail) {
     KRIString value;
-    for (std::uint32_t i = 0; GetParameter(request, send_mail::kAttachmentData, i, value, KRIString()); ++i) {
+    for (std::uint32_t i = 0;
+         GetParameter(request, send_mail::kAttachmentData, i, value, KRIString()); ++i) {
         KRIStringSource source(value);
         mail.AddAttachment(source, AttachmentName(value), kUnknownLength);
     }
@@ -21,10 +22,12 @@ void AddDataAttachments(KRIRequest& request, KRIMailRequest& mail) {
 
 void AddFileAttachment(const KRIString& path, const KRIString& location, KRIMailRequest& mail) {
     platform::ItemStatus status;
-    if (!platform::ReadItemStatus(path.CStr(), status) || status.kind != platform::ItemKind::kFile) return;
+    if (!platform::ReadItemStatus(path.CStr(), status) || status.kind != platform::ItemKind::kFile)
+        return;
     KRIFileSource source(path);
     if (!source.IsOpen()) return;
-    const std::int32_t length = source.Size() <= INT32_MAX ? std::int32_t(source.Size()) : kUnknownLength;
+    const std::int32_t length =
+        source.Size() <= INT32_MAX ? std::int32_t(source.Size()) : kUnknownLength;
     mail.AddAttachment(source, AttachmentName(location), length);
 }
 
@@ -36,8 +39,10 @@ void AddFileAttachments(KRIRequest& request, KRIMailRequest& mail) {
         if (IsConfinedLocation(location)) {
             AddFileAttachment(folder + location, location, mail);
         } else {
-            WriteLog(request, "kriSendMail: an attachmentFileLocation that leaves the module folder (an "
-                              "absolute location or one with a \"..\" segment) was left out of the message.");
+            WriteLog(
+                request,
+                "kriSendMail: an attachmentFileLocation that leaves the module folder (an "
+                "absolute location or one with a \"..\" segment) was left out of the message.");
         }
     }
 }

@@ -47,14 +47,8 @@ constexpr const char* kFirstOffset = "-12";
 constexpr const char* kOffsetStep = "0.5";
 constexpr int kOffsetChoices = 49;
 
-KRIString Stored(KRIRequest& request, const char* key, const char* fallback) {
-    KRIString value;
-    GetPreference(request, key, value, fallback);
-    return value;
-}
-
 KRIString MailServerSection(KRIRequest& request) {
-    const KRIString choice = Stored(request, mail_preference::kUseMailServerName, "");
+    const KRIString choice = MailPreference(request, mail_preference::kUseMailServerName, "");
     KRIString html(kTableStart);
     html += "\r\n<tr>\r\n<td valign=\"top\" align=\"left\" colspan=\"2\">";
     html += "<select name=\"kriSendMailPreference_UseMailServerName\">";
@@ -64,7 +58,7 @@ KRIString MailServerSection(KRIRequest& request) {
         html += KRIString(">") + label + "</option>";
     }
     html += "</select> use <input name=\"kriSendMailPreference_mailServerName\" value=\"";
-    html += HtmlEscaped(Stored(request, mail_preference::kMailServerName, ""));
+    html += HtmlEscaped(MailPreference(request, mail_preference::kMailServerName, ""));
     html += "\" size=\"30\"> as the mail server.";
     html += kRowEnd;
     html += "\r\n<tr>\r\n<td width=\"16\"></td>\r\n<td align=\"left\">";
@@ -87,14 +81,16 @@ KRIString OffsetOptions(const KRIDecimal& stored) {
 }
 
 KRIString GmtOffsetSection(KRIRequest& request) {
-    const KRIDecimal stored(Stored(request, mail_preference::kGmtOffset, "0"));
-    const bool byDefault = Stored(request, mail_preference::kReturnGmtOffsetByDefault, "no").ToBoolean();
+    const KRIDecimal stored(MailPreference(request, mail_preference::kGmtOffset, "0"));
+    const bool byDefault =
+        MailPreference(request, mail_preference::kReturnGmtOffsetByDefault, "no").ToBoolean();
     KRIString html(kTableStart);
     html += "\r\n<tr>\r\n<td width=\"16\" valign=\"top\" align=\"right\">";
     html += "<input type=\"checkbox\" name=\"kriSendMailPreference_UseGMT\"";
     if (byDefault) html += " CHECKED";
     html += "></td>\r\n<td valign=\"top\" align=\"left\" colspan=\"2\">";
-    html += "Return the date and time information <select name=\"kriSendMailPreference_GMTOffset\">";
+    html +=
+        "Return the date and time information <select name=\"kriSendMailPreference_GMTOffset\">";
     html += OffsetOptions(stored);
     html += "</select> hours relative to GMT by default.";
     html += kRowEnd;
@@ -107,6 +103,12 @@ KRIString GmtOffsetSection(KRIRequest& request) {
 }
 
 }  // namespace
+
+KRIString MailPreference(KRIRequest& request, const char* key, const char* fallback) {
+    KRIString value;
+    GetPreference(request, key, value, fallback);
+    return value;
+}
 
 KRIString MailPreferenceSection(KRIRequest& request, int section) {
     switch (section) {

@@ -22,6 +22,9 @@ inline constexpr const char* kReturnGmtOffsetByDefault = "returnGMTOffsetByDefau
 inline constexpr const char* kGmtOffset = "gmtOffset";
 }  // namespace mail_preference
 
+// The stored preference of key, or fallback when the host has none.
+KRIString MailPreference(KRIRequest& request, const char* key, const char* fallback);
+
 // Section 1 (the mail server) or 2 (the GMT offset); any other number gives the empty
 // text. Stored values are HTML-escaped where they are written.
 KRIString MailPreferenceSection(KRIRequest& request, int section);

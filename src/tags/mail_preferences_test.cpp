@@ -22,20 +22,22 @@ std::string Section(FakeHost& host, int section) {
 
 TEST(MailPreferences, ServerSectionWithNothingStored) {
     FakeHost host;
-    EXPECT_EQ(Section(host, 1),
-              "\r\n<table width=\"95%\" border=\"0\" cellspacing=\"0\" cellpadding=\"1\" align=\"center\">"
-              "\r\n<tr>\r\n<td valign=\"top\" align=\"left\" colspan=\"2\">"
-              "<select name=\"kriSendMailPreference_UseMailServerName\">"
-              "<option>Never</option><option>By default</option><option>Always</option>"
-              "</select> use <input name=\"kriSendMailPreference_mailServerName\" value=\"\" size=\"30\">"
-              " as the mail server.</td>\r\n</tr>"
-              "\r\n<tr>\r\n<td width=\"16\"></td>\r\n<td align=\"left\">"
-              "The <i>Never</i> option will require a value to always be passed in the mailServer "
-              "parameter of the &lt;kriSendMail&gt; tag.<br><br>The <i>By default</i> option will use "
-              "the above value for the mailServer parameter if it is not defined in the "
-              "&lt;kriSendMail&gt; tag.<br><br>The <i>Always</i> option will use the above value for "
-              "the mailServer parameter of the &lt;kriSendMail&gt; tag, even if it is defined in the "
-              "tag's parameter list.</td>\r\n</tr>\r\n</table>");
+    EXPECT_EQ(
+        Section(host, 1),
+        "\r\n<table width=\"95%\" border=\"0\" cellspacing=\"0\" cellpadding=\"1\" "
+        "align=\"center\">"
+        "\r\n<tr>\r\n<td valign=\"top\" align=\"left\" colspan=\"2\">"
+        "<select name=\"kriSendMailPreference_UseMailServerName\">"
+        "<option>Never</option><option>By default</option><option>Always</option>"
+        "</select> use <input name=\"kriSendMailPreference_mailServerName\" value=\"\" size=\"30\">"
+        " as the mail server.</td>\r\n</tr>"
+        "\r\n<tr>\r\n<td width=\"16\"></td>\r\n<td align=\"left\">"
+        "The <i>Never</i> option will require a value to always be passed in the mailServer "
+        "parameter of the &lt;kriSendMail&gt; tag.<br><br>The <i>By default</i> option will use "
+        "the above value for the mailServer parameter if it is not defined in the "
+        "&lt;kriSendMail&gt; tag.<br><br>The <i>Always</i> option will use the above value for "
+        "the mailServer parameter of the &lt;kriSendMail&gt; tag, even if it is defined in the "
+        "tag's parameter list.</td>\r\n</tr>\r\n</table>");
 }
 
 TEST(MailPreferences, ServerSectionShowsTheStoredChoice) {
@@ -44,9 +46,12 @@ TEST(MailPreferences, ServerSectionShowsTheStoredChoice) {
         const char* stored;
         const char* options;
     } cases[] = {
-        {"by default", "By default", "<option>Never</option><option selected>By default</option><option>Always</option>"},
-        {"always", "Always", "<option>Never</option><option>By default</option><option selected>Always</option>"},
-        {"matched exactly", "always", "<option>Never</option><option>By default</option><option>Always</option>"},
+        {"by default", "By default",
+         "<option>Never</option><option selected>By default</option><option>Always</option>"},
+        {"always", "Always",
+         "<option>Never</option><option>By default</option><option selected>Always</option>"},
+        {"matched exactly", "always",
+         "<option>Never</option><option>By default</option><option>Always</option>"},
     };
     for (const Case& c : cases) {
         FakeHost host;
@@ -58,7 +63,8 @@ TEST(MailPreferences, ServerSectionShowsTheStoredChoice) {
 TEST(MailPreferences, StoredServerIsEscaped) {
     FakeHost host;
     host.Preference("mailServerName", "\"><script>alert('x')</script>&");
-    EXPECT_NE(Section(host, 1).find("value=\"&quot;&gt;&lt;script&gt;alert(&#39;x&#39;)&lt;/script&gt;&amp;\""),
+    EXPECT_NE(Section(host, 1).find(
+                  "value=\"&quot;&gt;&lt;script&gt;alert(&#39;x&#39;)&lt;/script&gt;&amp;\""),
               std::string::npos);
 }
 
@@ -68,36 +74,41 @@ std::string Options(const char* selected) {
         std::string text = std::to_string(half / 2);
         if (half == -1) text = "-0";
         if (half % 2 != 0) text += ".5";
-        options += std::string("<option") + (text == selected ? " selected" : "") + ">" + text + "</option>";
+        options += std::string("<option") + (text == selected ? " selected" : "") + ">" + text +
+                   "</option>";
     }
     return options;
 }
 
 TEST(MailPreferences, OffsetSectionWithNothingStored) {
     FakeHost host;
-    EXPECT_EQ(Section(host, 2),
-              "\r\n<table width=\"95%\" border=\"0\" cellspacing=\"0\" cellpadding=\"1\" align=\"center\">"
-              "\r\n<tr>\r\n<td width=\"16\" valign=\"top\" align=\"right\">"
-              "<input type=\"checkbox\" name=\"kriSendMailPreference_UseGMT\"></td>"
-              "\r\n<td valign=\"top\" align=\"left\" colspan=\"2\">Return the date and time information "
-              "<select name=\"kriSendMailPreference_GMTOffset\">" +
-                  Options("0") +
-                  "</select> hours relative to GMT by default.</td>\r\n</tr>"
-                  "\r\n<tr>\r\n<td width=\"16\" valign=\"top\" align=\"right\"></td>"
-                  "\r\n<td valign=\"top\" align=\"left\"><font size=\"-1\" color=\"#333333\">With this "
-                  "option enabled, the &lt;kriSendMail&gt; tag will date the email relative to GMT unless "
-                  "specifically overriden with the use of the gmtOffset parameter.<br><br>With this option "
-                  "disabled, the &lt;kriSendMail&gt; tag will generate information based on the server's "
-                  "local time unless specifically overriden with the use of the gmtOffset "
-                  "parameter.</font></td>\r\n</tr>\r\n</table>");
+    EXPECT_EQ(
+        Section(host, 2),
+        "\r\n<table width=\"95%\" border=\"0\" cellspacing=\"0\" cellpadding=\"1\" "
+        "align=\"center\">"
+        "\r\n<tr>\r\n<td width=\"16\" valign=\"top\" align=\"right\">"
+        "<input type=\"checkbox\" name=\"kriSendMailPreference_UseGMT\"></td>"
+        "\r\n<td valign=\"top\" align=\"left\" colspan=\"2\">Return the date and time information "
+        "<select name=\"kriSendMailPreference_GMTOffset\">" +
+            Options("0") +
+            "</select> hours relative to GMT by default.</td>\r\n</tr>"
+            "\r\n<tr>\r\n<td width=\"16\" valign=\"top\" align=\"right\"></td>"
+            "\r\n<td valign=\"top\" align=\"left\"><font size=\"-1\" color=\"#333333\">With this "
+            "option enabled, the &lt;kriSendMail&gt; tag will date the email relative to GMT "
+            "unless "
+            "specifically overriden with the use of the gmtOffset parameter.<br><br>With this "
+            "option "
+            "disabled, the &lt;kriSendMail&gt; tag will generate information based on the server's "
+            "local time unless specifically overriden with the use of the gmtOffset "
+            "parameter.</font></td>\r\n</tr>\r\n</table>");
 }
 
 TEST(MailPreferences, OffsetSectionShowsTheStoredValues) {
     struct Case {
         const char* name;
-        const char* offset;      // stored gmtOffset
-        const char* byDefault;   // stored returnGMTOffsetByDefault
-        const char* selected;    // the option text, "" for none
+        const char* offset;     // stored gmtOffset
+        const char* byDefault;  // stored returnGMTOffsetByDefault
+        const char* selected;   // the option text, "" for none
         bool checked;
     } cases[] = {
         {"a half hour", "5.5", "on", "5.5", true},
@@ -134,7 +145,10 @@ TEST(MailPreferences, SaveStoresPostedValuesOrDefaults) {
           {"kriSendMailPreference_mailServerName", "smtp.example"},
           {"kriSendMailPreference_UseGMT", "on"},
           {"kriSendMailPreference_GMTOffset", "-5.5"}},
-         "By default", "smtp.example", "on", "-5.5"},
+         "By default",
+         "smtp.example",
+         "on",
+         "-5.5"},
     };
     for (const Case& c : cases) {
         FakeHost host;

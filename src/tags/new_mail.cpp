@@ -19,17 +19,12 @@ constexpr std::int32_t kLargestOffset = 12;
 
 using Setter = void (KRIMailRequest::*)(const KRIString&);
 
-KRIString Preference(KRIRequest& request, const char* key, const char* fallback) {
-    KRIString value;
-    GetPreference(request, key, value, fallback);
-    return value;
-}
-
 bool HasLineBreak(const KRIString& value) {
     KRIString trimmed = value;
     TrimSet(trimmed, kBlankSet);
     std::uint32_t at = 0;
-    return trimmed.Find('\r', 0, trimmed.Length(), 0, at) || trimmed.Find('\n', 0, trimmed.Length(), 0, at);
+    return trimmed.Find('\r', 0, trimmed.Length(), 0, at) ||
+           trimmed.Find('\n', 0, trimmed.Length(), 0, at);
 }
 
 // Hands value to the message unless it holds a line break; then reports which parameter
@@ -37,10 +32,11 @@ bool HasLineBreak(const KRIString& value) {
 std::uint32_t SetHeader(KRIRequest& request, const KRINameKey& parameter, const KRIString& value,
                         KRIMailRequest& mail, Setter set) {
     if (HasLineBreak(value)) {
-        ReportError(request, "The mail could not be sent.",
-                    KRIString("The &quot;") + parameter.Name() +
-                        "&quot; parameter of the &lt;kriSendMail&gt; tag holds a line break, which a "
-                        "mail header cannot carry.");
+        ReportError(
+            request, "The mail could not be sent.",
+            KRIString("The &quot;") + parameter.Name() +
+                "&quot; parameter of the &lt;kriSendMail&gt; tag holds a line break, which a "
+                "mail header cannot carry.");
         return code::kInvalidParameterValue;
     }
     (mail.*set)(value);
@@ -48,14 +44,15 @@ std::uint32_t SetHeader(KRIRequest& request, const KRINameKey& parameter, const 
 }
 
 bool UsesServerPreference(const KRIString& mode) {
-    return mode.Compare("byDefault", kCaseless) == kEqual || mode.Compare("By default", kCaseless) == kEqual;
+    return mode.Compare("byDefault", kCaseless) == kEqual ||
+           mode.Compare("By default", kCaseless) == kEqual;
 }
 
 // The server, as "useMailServerName" says: always the stored one, the parameter before
 // the stored one, or the parameter alone (then required).
 std::uint32_t ChooseMailServer(KRIRequest& request, KRIString& server) {
-    const KRIString mode = Preference(request, mail_preference::kUseMailServerName, "");
-    const KRIString stored = Preference(request, mail_preference::kMailServerName, "");
+    const KRIString mode = MailPreference(request, mail_preference::kUseMailServerName, "");
+    const KRIString stored = MailPreference(request, mail_preference::kMailServerName, "");
     if (mode.Compare("always", kCaseless) == kEqual) {
         server = stored;
     } else if (UsesServerPreference(mode)) {
@@ -70,8 +67,9 @@ std::uint32_t ChooseMailServer(KRIRequest& request, KRIString& server) {
 // server dates mail relative to GMT by default; empty for the server's own zone.
 std::uint32_t ChooseGmtOffset(KRIRequest& request, KRIDecimal& offset) {
     GetParameterDecimal(request, kGmtOffset, 0, offset, KRIDecimal(0));
-    if (offset.IsEmpty() && Preference(request, mail_preference::kReturnGmtOffsetByDefault, "no").ToBoolean())
-        offset = Preference(request, mail_preference::kGmtOffset, "0");
+    if (offset.IsEmpty() &&
+        MailPreference(request, mail_preference::kReturnGmtOffsetByDefault, "no").ToBoolean())
+        offset = MailPreference(request, mail_preference::kGmtOffset, "0");
     if (offset.IsEmpty() || (!(offset < -kLargestOffset) && !(KRIDecimal(kLargestOffset) < offset)))
         return code::kOk;
     ReportError(request, "The GMT offset is invalid.", "Please provide a valid GMT offset.");
@@ -115,14 +113,16 @@ std::uint32_t ReadRecipients(KRIRequest& request, KRIMailRequest& mail) {
     std::uint32_t result = SetHeader(request, kTo, first, mail, &KRIMailRequest::AddTo);
     if (result == code::kOk) result = AddRecipients(request, kTo, 1, mail, &KRIMailRequest::AddTo);
     if (result == code::kOk) result = AddRecipients(request, kCc, 0, mail, &KRIMailRequest::AddCc);
-    if (result == code::kOk) result = AddRecipients(request, kBcc, 0, mail, &KRIMailRequest::AddBcc);
+    if (result == code::kOk)
+        result = AddRecipients(request, kBcc, 0, mail, &KRIMailRequest::AddBcc);
     return result;
 }
 
 std::uint32_t Compose(KRIRequest& request, KRIMailRequest& mail) {
     KRIString server;
     std::uint32_t result = ChooseMailServer(request, server);
-    if (result == code::kOk) result = SetHeader(request, kMailServer, server, mail, &KRIMailRequest::SetMailServer);
+    if (result == code::kOk)
+        result = SetHeader(request, kMailServer, server, mail, &KRIMailRequest::SetMailServer);
     if (result != code::kOk) return result;
     KRIDecimal offset;
     result = ChooseGmtOffset(request, offset);
@@ -144,8 +144,9 @@ std::uint32_t SendNewMail(KRIRequest& request, KRIString& output, const KRIStrin
     const std::uint32_t result = Compose(request, mail);
     if (result != code::kOk) return result;
     if (mail.Send() && (logFolder.IsEmpty() || reportAddress.IsEmpty()))
-        WriteLog(request, "kriSendMail: a failure of this message could not be stored or reported, since "
-                          "the server gave no data folder for failed mail or no address to report to.");
+        WriteLog(request,
+                 "kriSendMail: a failure of this message could not be stored or reported, since "
+                 "the server gave no data folder for failed mail or no address to report to.");
     output.Clear();
     return code::kOk;
 }

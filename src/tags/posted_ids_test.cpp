@@ -39,9 +39,15 @@ TEST(PostedIds, RecordNumbers) {
         bool valid;
         RecordNumber number;
     } cases[] = {
-        {"1", true, 1},         {"0", true, 0},           {"4294967295", true, 4294967295u},
-        {"4294967296", false, 0}, {"99999999999999999999", false, 0}, {"", false, 0},
-        {"+1", false, 0},       {"1,024", false, 0},      {"7x", false, 0},
+        {"1", true, 1},
+        {"0", true, 0},
+        {"4294967295", true, 4294967295u},
+        {"4294967296", false, 0},
+        {"99999999999999999999", false, 0},
+        {"", false, 0},
+        {"+1", false, 0},
+        {"1,024", false, 0},
+        {"7x", false, 0},
     };
     for (const Case& c : cases) {
         RecordNumber number = 12345;

@@ -13,7 +13,8 @@ bool IsAuthenticReport(KRIRequest& request, const KRIString& logFolder) {
     KRIString token;
     bool sealed = false;
     KRIString name, value;
-    for (std::uint32_t position = 0; GetPostArgumentAt(request, position, name, value); ++position) {
+    for (std::uint32_t position = 0; GetPostArgumentAt(request, position, name, value);
+         ++position) {
         if (name == kReportTokenField && !sealed) {
             token = value;
             sealed = true;
@@ -25,7 +26,8 @@ bool IsAuthenticReport(KRIRequest& request, const KRIString& logFolder) {
     std::uint8_t secret[kReportSecretSize];
     const bool loaded = LoadReportSecret(logFolder, secret);
     const bool authentic =
-        loaded && SameToken(ReportToken(fields.data(), std::uint32_t(fields.size()), secret), token);
+        loaded &&
+        SameToken(ReportToken(fields.data(), std::uint32_t(fields.size()), secret), token);
     SecureWipe(secret, sizeof secret);
     return authentic;
 }

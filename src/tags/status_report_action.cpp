@@ -81,18 +81,18 @@ std::uint32_t CountAttempt(KRIRequest& request, DatabaseHandle handle, const Rep
 std::uint32_t DeleteLogged(KRIRequest& request, DatabaseHandle handle) {
     const RecordNumber record = FieldGetUnsigned(request, handle, kRecordNumber);
     return CheckLogCall(request, RecordDelete(request, handle, record),
-                   UnableTo("delete the requested record from the"));
+                        UnableTo("delete the requested record from the"));
 }
 
 std::uint32_t Record(KRIRequest& request, DatabaseHandle handle, const Report& report) {
-    std::uint32_t result =
-        CheckLogCall(request, SelectRecords(request, handle, MessageIdSearch(report.messageId.ToText())),
-                UnableTo("search the"));
+    std::uint32_t result = CheckLogCall(
+        request, SelectRecords(request, handle, MessageIdSearch(report.messageId.ToText())),
+        UnableTo("search the"));
     if (result != code::kOk) return result;
     if (SelectionCount(request, handle) == 0)
         return report.status == "F" ? CreateRecord(request, handle, report) : code::kOk;
     result = CheckLogCall(request, MoveFirst(request, handle),
-                     UnableTo("move to the requested record in the"));
+                          UnableTo("move to the requested record in the"));
     if (result != code::kOk) return result;
     return report.status == "S" ? DeleteLogged(request, handle)
                                 : CountAttempt(request, handle, report);
@@ -102,15 +102,17 @@ std::uint32_t Record(KRIRequest& request, DatabaseHandle handle, const Report& r
 
 std::uint32_t ReceiveStatusReport(KRIRequest& request, KRIString&) {
     if (!IsAuthenticReport(request, LogFolder(request))) {
-        WriteLog(request, "kriSendMail: a status report without a valid token was refused; the failed-mail "
-                          "log is unchanged.");
+        WriteLog(request,
+                 "kriSendMail: a status report without a valid token was refused; the failed-mail "
+                 "log is unchanged.");
         return code::kOk;
     }
     DatabaseHandle handle = 0;
     std::uint32_t result = OpenFailedMailLog(request, handle);
     if (result != code::kOk) return result;
     KRIDecimal messageId;
-    if (ReadMessageId(request, messageId)) result = Record(request, handle, ReadReport(request, messageId));
+    if (ReadMessageId(request, messageId))
+        result = Record(request, handle, ReadReport(request, messageId));
     CloseFailedMailLog(request, handle);
     return result;
 }

@@ -30,9 +30,15 @@ using Posted = std::vector<std::pair<std::string, std::string>>;
 const std::string kQuoted = "&quot;__KRIDB__SendMail_Log__&quot;";
 
 Posted FailureReport(const std::string& id, const std::string& info = "421- try later") {
-    return {{"MessageID", id},  {"Status", "F"},       {"SMTPServer", "mx.example:2525"},
-            {"From", "a@example.com"}, {"ReplyTo", "r@example.com"}, {"To", "b@example.com,c@example.com"},
-            {"CC", "d@example.com"},   {"BCC", "e@example.com"},     {"Subject", "Hi"},
+    return {{"MessageID", id},
+            {"Status", "F"},
+            {"SMTPServer", "mx.example:2525"},
+            {"From", "a@example.com"},
+            {"ReplyTo", "r@example.com"},
+            {"To", "b@example.com,c@example.com"},
+            {"CC", "d@example.com"},
+            {"BCC", "e@example.com"},
+            {"Subject", "Hi"},
             {"Info", info}};
 }
 
@@ -51,7 +57,8 @@ Posted Sealed(Posted report, const std::string& folder, Seal seal) {
     const KRIString token = ReportToken(fields.data(), std::uint32_t(fields.size()), secret);
     SecureWipe(secret, sizeof secret);
     if (seal == Seal::kTampered) report[1].second = report[1].second == "S" ? "F" : "S";
-    report.emplace_back("Token", seal == Seal::kWrong ? std::string(40, '0') : std::string(token.CStr()));
+    report.emplace_back("Token",
+                        seal == Seal::kWrong ? std::string(40, '0') : std::string(token.CStr()));
     return report;
 }
 
@@ -75,7 +82,8 @@ Outcome Receive(const Posted& report, const std::vector<MemoryDatabase::Values>&
     if (failing) host.Fail(failing);
     KRIRequest request = host.Request(code::kAction);
     KRIString output;
-    Outcome run{ReceiveStatusReport(request, output), database.Records(kLogName), host.Errors(), host.LogLines()};
+    Outcome run{ReceiveStatusReport(request, output), database.Records(kLogName), host.Errors(),
+                host.LogLines()};
     EXPECT_TRUE(output.IsEmpty());
     EXPECT_EQ(database.OpenHandles(), 0u);
     EXPECT_EQ(database.OpenSessions(), 0);
@@ -86,12 +94,17 @@ TEST(StatusReportAction, FirstFailureMakesARecord) {
     const Outcome run = Receive(FailureReport("msg245173158541667"));
     EXPECT_EQ(run.result, code::kOk);
     ASSERT_EQ(run.records.size(), 1u);
-    EXPECT_EQ(run.records[0].values,
-              (MemoryDatabase::Values{{"Message ID", "245173158541667"}, {"Status", "F"}, {"Attempts", "1"},
-                                      {"SMTP Server", "mx.example:2525"}, {"From", "a@example.com"},
-                                      {"ReplyTo", "r@example.com"}, {"To", "b@example.com,c@example.com"},
-                                      {"CC", "d@example.com"}, {"BCC", "e@example.com"}, {"Subject", "Hi"},
-                                      {"Info", "421- try later"}}));
+    EXPECT_EQ(run.records[0].values, (MemoryDatabase::Values{{"Message ID", "245173158541667"},
+                                                             {"Status", "F"},
+                                                             {"Attempts", "1"},
+                                                             {"SMTP Server", "mx.example:2525"},
+                                                             {"From", "a@example.com"},
+                                                             {"ReplyTo", "r@example.com"},
+                                                             {"To", "b@example.com,c@example.com"},
+                                                             {"CC", "d@example.com"},
+                                                             {"BCC", "e@example.com"},
+                                                             {"Subject", "Hi"},
+                                                             {"Info", "421- try later"}}));
     EXPECT_TRUE(run.errors.empty());
 }
 
@@ -104,17 +117,35 @@ TEST(StatusReportAction, ReportsOnALoggedMessage) {
         std::vector<std::string> left;  // message ids of the records left, in order
         std::string attempts;           // of the first record left
     } cases[] = {
-        {"a second failure counts up", FailureReport("msg245173158541667", "550- no"),
-         {"245173158541667", "245173158541668"}, "2"},
-        {"a prefix in capitals", FailureReport("MSG245173158541667"), {"245173158541667", "245173158541668"}, "2"},
-        {"a successful resend removes it", ResendReport("msg245173158541667"), {"245173158541668"}, "1"},
-        {"a resend of an unlogged id does nothing", ResendReport("msg111"),
-         {"245173158541667", "245173158541668"}, "1"},
-        {"another status for an unlogged id does nothing", {{"MessageID", "msg111"}, {"Status", "X"}},
-         {"245173158541667", "245173158541668"}, "1"},
+        {"a second failure counts up",
+         FailureReport("msg245173158541667", "550- no"),
+         {"245173158541667", "245173158541668"},
+         "2"},
+        {"a prefix in capitals",
+         FailureReport("MSG245173158541667"),
+         {"245173158541667", "245173158541668"},
+         "2"},
+        {"a successful resend removes it",
+         ResendReport("msg245173158541667"),
+         {"245173158541668"},
+         "1"},
+        {"a resend of an unlogged id does nothing",
+         ResendReport("msg111"),
+         {"245173158541667", "245173158541668"},
+         "1"},
+        {"another status for an unlogged id does nothing",
+         {{"MessageID", "msg111"}, {"Status", "X"}},
+         {"245173158541667", "245173158541668"},
+         "1"},
         {"no message id", {{"Status", "F"}}, {"245173158541667", "245173158541668"}, "1"},
-        {"an id that is not digits", FailureReport("msg1' OR '1"), {"245173158541667", "245173158541668"}, "1"},
-        {"an id with a path", FailureReport("msg../../x"), {"245173158541667", "245173158541668"}, "1"},
+        {"an id that is not digits",
+         FailureReport("msg1' OR '1"),
+         {"245173158541667", "245173158541668"},
+         "1"},
+        {"an id with a path",
+         FailureReport("msg../../x"),
+         {"245173158541667", "245173158541668"},
+         "1"},
     };
     for (const Case& c : cases) {
         const Outcome run = Receive(c.report, {logged, other});
@@ -130,7 +161,8 @@ TEST(StatusReportAction, ReportsOnALoggedMessage) {
 
 TEST(StatusReportAction, OnlySealedReportsCount) {
     const std::string refused =
-        "kriSendMail: a status report without a valid token was refused; the failed-mail log is unchanged.";
+        "kriSendMail: a status report without a valid token was refused; the failed-mail log is "
+        "unchanged.";
     struct Case {
         const char* name;
         Posted report;
@@ -150,13 +182,15 @@ TEST(StatusReportAction, OnlySealedReportsCount) {
         EXPECT_EQ(run.result, code::kOk) << c.name;
         EXPECT_EQ(run.records.size(), c.records) << c.name;
         const bool valid = c.seal == Seal::kValid;
-        EXPECT_EQ(run.log, valid ? std::vector<std::string>{} : std::vector<std::string>{refused}) << c.name;
+        EXPECT_EQ(run.log, valid ? std::vector<std::string>{} : std::vector<std::string>{refused})
+            << c.name;
         EXPECT_TRUE(run.errors.empty()) << c.name;
     }
 }
 
 TEST(StatusReportAction, SecondFailureReplacesTheFields) {
-    const Outcome run = Receive(FailureReport("msg7", "550- no such user"), {LogRecord("7", {{"Attempts", "4"}})});
+    const Outcome run =
+        Receive(FailureReport("msg7", "550- no such user"), {LogRecord("7", {{"Attempts", "4"}})});
     ASSERT_EQ(run.records.size(), 1u);
     EXPECT_EQ(run.records[0].values.at("Attempts"), "5");
     EXPECT_EQ(run.records[0].values.at("Info"), "550- no such user");
@@ -177,13 +211,19 @@ TEST(StatusReportAction, FailingCallsAreReported) {
         std::string message;
     } cases[] = {
         {"search", FailureReport("msg7"), false, code::kSelectRecords, unable("search the")},
-        {"create", FailureReport("msg7"), false, code::kRecordCreate, unable("create a record in the")},
-        {"set on create", FailureReport("msg7"), false, code::kFieldSetValue, unable("set the field values in the")},
+        {"create", FailureReport("msg7"), false, code::kRecordCreate,
+         unable("create a record in the")},
+        {"set on create", FailureReport("msg7"), false, code::kFieldSetValue,
+         unable("set the field values in the")},
         {"add", FailureReport("msg7"), false, code::kRecordAdd, unable("add a record to the")},
-        {"move", FailureReport("msg7"), true, code::kMoveFirst, unable("move to the requested record in the")},
-        {"set on update", FailureReport("msg7"), true, code::kFieldSetValue, unable("set the field values in the")},
-        {"update", FailureReport("msg7"), true, code::kRecordUpdate, unable("update a record to the")},
-        {"delete", ResendReport("msg7"), true, code::kRecordDelete, unable("delete the requested record from the")},
+        {"move", FailureReport("msg7"), true, code::kMoveFirst,
+         unable("move to the requested record in the")},
+        {"set on update", FailureReport("msg7"), true, code::kFieldSetValue,
+         unable("set the field values in the")},
+        {"update", FailureReport("msg7"), true, code::kRecordUpdate,
+         unable("update a record to the")},
+        {"delete", ResendReport("msg7"), true, code::kRecordDelete,
+         unable("delete the requested record from the")},
     };
     for (const Case& c : cases) {
         std::vector<MemoryDatabase::Values> existing;

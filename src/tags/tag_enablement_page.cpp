@@ -43,11 +43,15 @@ void AppendMailSection(KRIRequest& request, int section, KRIString& output) {
 }  // namespace
 
 void BuildTagEnablementPage(KRIRequest& request, const TagRecord* tags, KRIString& output) {
-    output += "<table width=\"100%\" border=\"2\" cellspacing=\"1\" cellpadding=\"4\" align=\"center\">";
+    output +=
+        "<table width=\"100%\" border=\"2\" cellspacing=\"1\" cellpadding=\"4\" align=\"center\">";
     output += "\r\n<tr>\r\n<td>";
-    output += "\r\n<table width=\"95%\" border=\"0\" cellspacing=\"0\" cellpadding=\"1\" align=\"center\">";
-    output += "\r\n<tr><td colspan=\"3\">Deselect any KRI tags that should be disabled for this "
-              "region.<br><br></td></tr>";
+    output +=
+        "\r\n<table width=\"95%\" border=\"0\" cellspacing=\"0\" cellpadding=\"1\" "
+        "align=\"center\">";
+    output +=
+        "\r\n<tr><td colspan=\"3\">Deselect any KRI tags that should be disabled for this "
+        "region.<br><br></td></tr>";
     AppendTagRows(request, tags, output);
     output += "\r\n</table>";
     output += "\r\n</td>\r\n</tr>";

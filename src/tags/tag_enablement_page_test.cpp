@@ -26,7 +26,8 @@ const std::vector<std::string> kSix = {"kriButton",       "kriPathArgument", "kr
 // A tag table of the given names, ended by a null handler.
 std::vector<TagRecord> Table(const std::vector<std::string>& names) {
     std::vector<TagRecord> table;
-    for (const std::string& name : names) table.push_back({KRINameKey(name.c_str(), true), &Unused});
+    for (const std::string& name : names)
+        table.push_back({KRINameKey(name.c_str(), true), &Unused});
     table.push_back({KRINameKey(), nullptr});
     return table;
 }
@@ -52,17 +53,24 @@ TEST(TagEnablementPage, LayoutWithNothingStored) {
     const std::string expected =
         "<table width=\"100%\" border=\"2\" cellspacing=\"1\" cellpadding=\"4\" align=\"center\">"
         "\r\n<tr>\r\n<td>"
-        "\r\n<table width=\"95%\" border=\"0\" cellspacing=\"0\" cellpadding=\"1\" align=\"center\">"
+        "\r\n<table width=\"95%\" border=\"0\" cellspacing=\"0\" cellpadding=\"1\" "
+        "align=\"center\">"
         "\r\n<tr><td colspan=\"3\">Deselect any KRI tags that should be disabled for this "
         "region.<br><br></td></tr>"
-        "\r\n<tr>" + Cell("kriButton", true) + Cell("kriPathArgument", true) + Cell("kriPGP", true) +
+        "\r\n<tr>" +
+        Cell("kriButton", true) + Cell("kriPathArgument", true) + Cell("kriPGP", true) +
         "</tr>"
-        "\r\n<tr>" + Cell("kriPostArgument", true) + Cell("kriSendMail", true) +
-        Cell("kriValidateData", true) + "</tr>"
+        "\r\n<tr>" +
+        Cell("kriPostArgument", true) + Cell("kriSendMail", true) + Cell("kriValidateData", true) +
+        "</tr>"
         "\r\n</table>"
         "\r\n</td>\r\n</tr>"
-        "\r\n<tr>\r\n<td>" + Str(MailPreferenceSection(request, 1)) + "\r\n</td>\r\n</tr>"
-        "\r\n<tr>\r\n<td>" + Str(MailPreferenceSection(request, 2)) + "\r\n</td>\r\n</tr>"
+        "\r\n<tr>\r\n<td>" +
+        Str(MailPreferenceSection(request, 1)) +
+        "\r\n</td>\r\n</tr>"
+        "\r\n<tr>\r\n<td>" +
+        Str(MailPreferenceSection(request, 2)) +
+        "\r\n</td>\r\n</tr>"
         "\r\n</table>";
     EXPECT_EQ(page, expected);
 }
@@ -104,13 +112,24 @@ TEST(TagEnablementPage, SaveStoresWhatWasTicked) {
         std::vector<std::pair<std::string, std::string>> posted;
         std::vector<std::string> disabled;  // the others have no preference
     } cases[] = {
-        {"only kriPGP ticked", {{"kriPGP", "yes"}},
+        {"only kriPGP ticked",
+         {{"kriPGP", "yes"}},
          {"kriButton", "kriPathArgument", "kriPostArgument", "kriSendMail", "kriValidateData"}},
-        {"a posted no disables", {{"kriPGP", "yes"}, {"kriButton", "no"}, {"kriPathArgument", "yes"},
-          {"kriPostArgument", "yes"}, {"kriSendMail", "yes"}, {"kriValidateData", "on"}},
+        {"a posted no disables",
+         {{"kriPGP", "yes"},
+          {"kriButton", "no"},
+          {"kriPathArgument", "yes"},
+          {"kriPostArgument", "yes"},
+          {"kriSendMail", "yes"},
+          {"kriValidateData", "on"}},
          {"kriButton"}},
-        {"an empty value disables", {{"kriPGP", ""}, {"kriButton", "yes"}, {"kriPathArgument", "yes"},
-          {"kriPostArgument", "yes"}, {"kriSendMail", "yes"}, {"kriValidateData", "yes"}},
+        {"an empty value disables",
+         {{"kriPGP", ""},
+          {"kriButton", "yes"},
+          {"kriPathArgument", "yes"},
+          {"kriPostArgument", "yes"},
+          {"kriSendMail", "yes"},
+          {"kriValidateData", "yes"}},
          {"kriPGP"}},
     };
     for (const Case& c : cases) {
@@ -120,11 +139,14 @@ TEST(TagEnablementPage, SaveStoresWhatWasTicked) {
         KRIRequest request = host.Request(code::kSetPreferencesPage);
         SaveTagEnablementPage(request, Table(kSix).data());
         for (const std::string& name : kSix) {
-            const bool disabled = std::find(c.disabled.begin(), c.disabled.end(), name) != c.disabled.end();
-            EXPECT_EQ(host.StoredPreference(name), disabled ? std::optional<std::string>("no") : std::nullopt)
+            const bool disabled =
+                std::find(c.disabled.begin(), c.disabled.end(), name) != c.disabled.end();
+            EXPECT_EQ(host.StoredPreference(name),
+                      disabled ? std::optional<std::string>("no") : std::nullopt)
                 << c.name << ": " << name;
         }
-        EXPECT_TRUE(host.StoredPreference(mail_preference::kUseMailServerName)) << c.name << ": mail saved too";
+        EXPECT_TRUE(host.StoredPreference(mail_preference::kUseMailServerName))
+            << c.name << ": mail saved too";
     }
 }
 

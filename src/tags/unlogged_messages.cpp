@@ -28,16 +28,19 @@ std::uint32_t AppendUnloggedMessages(AdminScreen& screen) {
     KRIString id;
     while (folder.Next(entry)) {
         if (!MessageFileId(entry, id)) continue;
-        const std::uint32_t result = CheckLogCall(
-            screen.request, SelectRecords(screen.request, screen.handle, MessageIdSearch(MessageIdNumber(id).ToText())),
-            UnableTo("search the"));
+        const std::uint32_t result =
+            CheckLogCall(screen.request,
+                         SelectRecords(screen.request, screen.handle,
+                                       MessageIdSearch(MessageIdNumber(id).ToText())),
+                         UnableTo("search the"));
         if (result != code::kOk) return result;
         if (SelectionCount(screen.request, screen.handle) == 0)
             items += KRIString("\r\n<li>") + HtmlEscaped(MessageFileName(id)) + "</li>";
     }
     if (items.IsEmpty()) return code::kOk;
-    screen.output += "\r\n<p align=\"center\">Stored messages that have no log record (their "
-                     "failure report never arrived):</p>\r\n<ul>";
+    screen.output +=
+        "\r\n<p align=\"center\">Stored messages that have no log record (their "
+        "failure report never arrived):</p>\r\n<ul>";
     screen.output += items;
     screen.output += "\r\n</ul>";
     return code::kOk;

@@ -18,7 +18,8 @@ try:
     from selenium import webdriver
     from selenium.webdriver.chrome.service import Service
     from selenium.webdriver.common.by import By
-    from selenium.webdriver.support.ui import Select
+    from selenium.webdriver.support import expected_conditions
+    from selenium.webdriver.support.ui import Select, WebDriverWait
 except ImportError as missing:  # the package list installs it; say so if it did not
     webdriver = None
     IMPORT_ERROR = missing
@@ -77,9 +78,12 @@ class AdministrationInABrowser(unittest.TestCase):
         return self.browser.find_elements(By.CSS_SELECTOR, "tr[bgcolor='#cccccc'], tr[bgcolor='#aaaaaa']")
 
     def press(self, value, row=0):
-        """Presses the button with this label; in the list, the one of the given row."""
+        """Presses the button with this label (in the list, the one of the given row) and
+        waits until the page its form posts to has replaced this one."""
+        page = self.browser.find_element(By.TAG_NAME, "html")
         buttons = self.browser.find_elements(By.CSS_SELECTOR, "input[type='submit'][value='%s']" % value)
         buttons[row].click()
+        WebDriverWait(self.browser, 20).until(expected_conditions.staleness_of(page))
 
     def assert_script_never_ran(self):
         self.assertIsNone(self.browser.execute_script("return window.quilletInjected"))

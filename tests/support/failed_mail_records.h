@@ -21,6 +21,7 @@ const std::vector<MemoryDatabase::Field>& LogLayout();
 void DefineLog(MemoryDatabase& database);
 
 // A record as a first failure report leaves it; values overrides or adds fields.
-MemoryDatabase::Values LogRecord(const std::string& messageId, const MemoryDatabase::Values& values = {});
+MemoryDatabase::Values LogRecord(const std::string& messageId,
+                                 const MemoryDatabase::Values& values = {});
 
 }  // namespace kri::test

@@ -47,7 +47,8 @@ void HttpSink::Serve(Connection& connection) {
     while (connection.ReadLine(line) && !line.empty()) {
         const std::string name = "content-length:";
         std::string lower;
-        for (char c : line.substr(0, name.size())) lower += char(std::tolower(static_cast<unsigned char>(c)));
+        for (char c : line.substr(0, name.size()))
+            lower += char(std::tolower(static_cast<unsigned char>(c)));
         if (lower == name) length = std::strtoul(line.c_str() + name.size(), nullptr, 10);
     }
     std::string body;

@@ -41,7 +41,8 @@ std::optional<Search> ParseSearch(const std::string& text) {
     if (equals == std::string::npos) return std::nullopt;
     Search search{false, Trimmed(trimmed.substr(0, equals)), ""};
     const std::string literal = Trimmed(trimmed.substr(equals + 1));
-    if (search.field.empty() || literal.size() < 2 || literal.front() != '\'' || literal.back() != '\'')
+    if (search.field.empty() || literal.size() < 2 || literal.front() != '\'' ||
+        literal.back() != '\'')
         return std::nullopt;
     for (std::size_t i = 1; i + 1 < literal.size(); ++i) {
         if (literal[i] == '\'') {
@@ -172,7 +173,8 @@ std::uint32_t MemoryDatabase::ServeOnOpen(std::uint32_t code, Open& open, CallAr
             if (!args.Text(1) || !args.Number(5)) return kRefused;
             const std::string field = args.TextAt(0);
             if (open.mode != code::kAccessExclusive) return kLocked;
-            if (field.empty() || HasField(open, field) || field == kRecordNumberField) return kRefused;
+            if (field.empty() || HasField(open, field) || field == kRecordNumberField)
+                return kRefused;
             table.layout.push_back({field, args.NumberAt(1)});
             return code::kOk;
         }
@@ -197,7 +199,8 @@ std::uint32_t MemoryDatabase::ServeOnOpen(std::uint32_t code, Open& open, CallAr
         case code::kMoveBy: {
             if (!args.Number(5)) return kRefused;
             if (!open.current || open.current->number == 0) return code::kNotFound;
-            const std::int64_t target = std::int64_t(open.position) + std::int32_t(args.NumberAt(1));
+            const std::int64_t target =
+                std::int64_t(open.position) + std::int32_t(args.NumberAt(1));
             return target < 0 ? code::kNotFound : Load(open, std::size_t(target));
         }
         default: return ServeRecordCall(code, open, args);
@@ -238,7 +241,7 @@ std::uint32_t MemoryDatabase::ServeRecordCall(std::uint32_t code, Open& open, Ca
 }
 
 std::uint32_t* MemoryDatabase::NumberWithWidth(CallArguments& args, std::size_t slot,
-                                                std::size_t widthIndex) {
+                                               std::size_t widthIndex) {
     std::uint32_t* number = args.OutNumber(slot);
     if (!number || !args.Number(slot + 1)) return nullptr;
     if (args.NumberAt(widthIndex) != kNumberWidth) {
@@ -325,7 +328,8 @@ std::uint32_t MemoryDatabase::Load(Open& open, std::size_t position) {
 
 bool MemoryDatabase::HasField(const Open& open, const std::string& field) const {
     const auto& layout = tables_.at(open.name).layout;
-    return std::any_of(layout.begin(), layout.end(), [&](const Field& f) { return f.name == field; });
+    return std::any_of(layout.begin(), layout.end(),
+                       [&](const Field& f) { return f.name == field; });
 }
 
 }  // namespace kri::test

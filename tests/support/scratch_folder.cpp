@@ -11,8 +11,10 @@ namespace kri::test {
 
 ScratchFolder::ScratchFolder() {
     std::string pattern = (std::filesystem::temp_directory_path() / "quillet-mail-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) ADD_FAILURE() << "scratch folder: mkdtemp failed";
-    else path_ = pattern;
+    if (mkdtemp(pattern.data()) == nullptr)
+        ADD_FAILURE() << "scratch folder: mkdtemp failed";
+    else
+        path_ = pattern;
 }
 
 ScratchFolder::~ScratchFolder() {

@@ -9,8 +9,9 @@ namespace {
 bool Starts(const std::string& line, const char* command) {
     const std::string prefix(command);
     return line.size() >= prefix.size() &&
-           std::equal(prefix.begin(), prefix.end(), line.begin(),
-                      [](char a, char b) { return a == std::toupper(static_cast<unsigned char>(b)); });
+           std::equal(prefix.begin(), prefix.end(), line.begin(), [](char a, char b) {
+               return a == std::toupper(static_cast<unsigned char>(b));
+           });
 }
 
 // The address of "MAIL FROM:<a>" or "RCPT TO:<a>".
@@ -61,7 +62,8 @@ void SmtpSink::Serve(Connection& connection) {
             connection.Write("221 Bye\r\n");
             return;
         } else {
-            connection.Write(Starts(line, "RSET") || Starts(line, "NOOP") ? "250 OK\r\n" : "500 Unknown\r\n");
+            connection.Write(Starts(line, "RSET") || Starts(line, "NOOP") ? "250 OK\r\n"
+                                                                          : "500 Unknown\r\n");
         }
     }
 }
