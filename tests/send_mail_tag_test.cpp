@@ -287,14 +287,27 @@ TEST(SendMailTag, RefusedBeforeSending) {
 TEST(SendMailTag, SentEvenWhenAFailureCouldNotBeKept) {
     const std::string note =
         "kriSendMail: a failure of this message could not be stored or reported, since the server "
-        "gave no "
-        "data folder for failed mail or no address to report to.";
-    MailRoom room;
-    auto host = room.MailTag();
-    host->Cgi("SCRIPT_NAME", "order.html");
-    EXPECT_EQ(room.Serve(*host), code::kOk);
-    EXPECT_TRUE(room.smtp.Received().WaitFor(1));
-    EXPECT_EQ(host->LogLines(), std::vector<std::string>{note});
+        "gave no data folder for failed mail or no address to report to.";
+    struct Case {
+        const char* name;
+        void (*change)(FakeHost&);
+        bool noted;
+    } cases[] = {
+        {"folder and address at hand", [](FakeHost&) {}, false},
+        {"a script name without a folder", [](FakeHost& h) { h.Cgi("SCRIPT_NAME", "order.html"); },
+         true},
+        {"no data folder", [](FakeHost& h) { h.Fail(code::kResolveDataFolder); }, true},
+        {"no virtual host", [](FakeHost& h) { h.Fail(code::kGetVirtualHost); }, true},
+    };
+    for (const Case& c : cases) {
+        MailRoom room;
+        auto host = room.MailTag();
+        c.change(*host);
+        EXPECT_EQ(room.Serve(*host), code::kOk) << c.name;
+        EXPECT_TRUE(room.smtp.Received().WaitFor(1)) << c.name;
+        EXPECT_EQ(host->LogLines(), c.noted ? std::vector<std::string>{note} : std::vector<std::string>{})
+            << c.name;
+    }
 }
 
 }  // namespace
