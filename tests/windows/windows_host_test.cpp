@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -68,6 +69,18 @@ TEST(WindowsHost, FindsTheEntryByItsPlainNameOnly) {
     }
 }
 
+// A C-convention stand-in for the entry, which leaves its argument to the caller.
+extern "C" __attribute__((noinline, cdecl)) std::uint32_t CEntry(KRIRequest*) { return 7; }
+
+TEST(WindowsHost, CallAsHostTellsAFunctionThatLeavesItsArgument) {
+    void* function = reinterpret_cast<void*>(&CEntry);
+    FakeHost host;
+    KRIRequest request = host.Request(code::kTerminate);
+    std::uint32_t leftover = 99;
+    EXPECT_EQ(CallAsHost(reinterpret_cast<KRIEntryPoint>(function), &request, leftover), 7u);
+    EXPECT_EQ(leftover, 4u);
+}
+
 TEST(WindowsHost, EntryRemovesItsOwnArgument) {
     ASSERT_NE(Entry(), nullptr);
     FakeHost host;
@@ -90,29 +103,31 @@ TEST(WindowsHost, RegistersAndServesATagOfEachKind) {
     EXPECT_EQ(registration.Registered(code::kRegisterAction), std::vector<std::string>{"SendMail"});
 
     struct Row {
-        const char* name;
+        const char* tag;
         void (*script)(FakeHost&);
         std::string output;
     };
     const Row rows[] = {
-        {"button", [](FakeHost& h) { h.Tag("kriButton").Param("name", "go").Param("value", "Go"); },
+        {"kriButton", [](FakeHost& h) { h.Param("name", "go").Param("value", "Go"); },
          "<input type=\"submit\" name=\"go\" value=\"Go\">"},
-        {"path argument",
-         [](FakeHost& h) { h.Tag("kriPathArgument").Param("name", "id").PathArg("id", "42"); },
-         "42"},
-        {"post arguments",
-         [](FakeHost& h) {
-             h.Tag("kriPostArgument").Param("mode", "returnAll").PostArg("a", "1").PostArg("b", "2");
-         },
+        {"kriPathArgument", [](FakeHost& h) { h.Param("name", "id").PathArg("id", "42"); }, "42"},
+        {"kriPostArgument",
+         [](FakeHost& h) { h.Param("mode", "returnAll").PostArg("a", "1").PostArg("b", "2"); },
          "a: 1\r\nb: 2"},
     };
+    std::set<std::string> served;
     for (const Row& row : rows) {
         FakeHost host;
+        host.Tag(row.tag);
         row.script(host);
         KRIRequest request = host.Request(code::kTag);
-        EXPECT_EQ(Entry()(&request), code::kOk) << row.name;
-        EXPECT_EQ(host.Output(), row.output) << row.name;
-        EXPECT_TRUE(host.Errors().empty()) << row.name;
+        EXPECT_EQ(Entry()(&request), code::kOk) << row.tag;
+        EXPECT_EQ(host.Output(), row.output) << row.tag;
+        EXPECT_TRUE(host.Errors().empty()) << row.tag;
+        served.insert(row.tag);
+    }
+    for (const std::string& tag : registration.Registered(code::kRegisterTag)) {
+        EXPECT_EQ(served.count(tag), 1u) << tag << " is registered: give it a row here";
     }
 }
 
