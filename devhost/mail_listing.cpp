@@ -74,13 +74,11 @@ std::string MailIndexHtml(const fs::path& folder) {
     std::sort(messages.begin(), messages.end(),
               [](const MailSummary& a, const MailSummary& b) { return a.time > b.time; });
     std::ostringstream html;
-    html << "<!doctype html><html><head><meta charset=\"utf-8\"><title>Received mail</title>"
-            "<link rel=\"stylesheet\" href=\"/style.css\"></head><body><main class=\"page\">"
-            "<h1>Received mail</h1><p>Messages the local SMTP sink received, newest first.</p>";
+    html << "<p>Messages the local SMTP sink received, newest first.</p>";
     if (messages.empty()) {
         html << "<p class=\"note\">No mail yet.</p>";
     } else {
-        html << "<table class=\"mail\"><tr><th>Date</th><th>From</th><th>To</th><th>Subject</th></tr>";
+        html << "<table><tr><th>Date</th><th>From</th><th>To</th><th>Subject</th></tr>";
         for (const MailSummary& m : messages) {
             html << "<tr><td>" << EscapeHtml(m.date) << "</td><td>" << EscapeHtml(m.from) << "</td><td>"
                  << EscapeHtml(m.to) << "</td><td><a href=\"/_mail/" << EscapeHtml(m.file) << "\">"
@@ -88,7 +86,6 @@ std::string MailIndexHtml(const fs::path& folder) {
         }
         html << "</table>";
     }
-    html << "</main></body></html>";
     return html.str();
 }
 

@@ -12,6 +12,7 @@
 
 namespace devhost {
 
+// The body of the list page.
 std::string MailIndexHtml(const std::filesystem::path& folder);
 
 // The stored message called name; nothing unless name is a plain ".eml" file name.

@@ -1,5 +1,7 @@
 #include "site_server.h"
 
+#include <sys/socket.h>
+
 #include <fstream>
 #include <sstream>
 
@@ -18,11 +20,17 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::size_t kMaxBodyBytes = 8 * 1024 * 1024;
+// cpp-httplib listens with a backlog of 5; a burst of new connections overflows that, and
+// with SYN cookies an overflowed handshake ends in a reset. The host listens again with
+// room for a real burst.
+constexpr int kListenBacklog = 1024;
+// Requests one connection may carry before the host closes it (cpp-httplib's default is 5).
+constexpr std::size_t kKeepAliveRequests = 100;
 constexpr std::string_view kHtml = "text/html; charset=utf-8";
 constexpr std::string_view kHostPageStyle =
     "<style>body{font-family:system-ui,sans-serif;margin:2rem auto;max-width:60rem;padding:0 1rem;color:#222}"
-    "table{border-collapse:collapse}td,th{padding:.3rem .6rem;text-align:left;vertical-align:top}"
-    ".note{background:#eef6ee;border-left:4px solid #3a7;padding:.5rem 1rem}"
+    "table{border-collapse:collapse}td,th{padding:.3rem .6rem;text-align:left;vertical-align:top}a{color:#2f6f6a}"
+    "td,th{border-bottom:1px solid #ddd}.note{background:#eef6ee;border-left:4px solid #3a7;padding:.5rem 1rem}"
     ".kri-error{background:#fdecea;border-left:4px solid #c33;padding:.5rem 1rem;margin:.5rem 0}</style>";
 
 // A page of the host's own, around an HTML body.
@@ -108,6 +116,14 @@ SiteServer::SiteServer(ModuleHost& module, const AdminGate& gate, const HostOpti
     int threads = options_.threads;
     server_.new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<std::size_t>(threads)); };
     server_.set_payload_max_length(kMaxBodyBytes);
+    server_.set_keep_alive_max_count(kKeepAliveRequests);
+    // Headers and body go out in separate writes; without this, Nagle's algorithm holds the
+    // body back until the client's delayed acknowledgement, some 40 ms per response.
+    server_.set_tcp_nodelay(true);
+    server_.set_socket_options([this](socket_t socket) {
+        httplib::default_socket_options(socket);
+        listeningSocket_ = socket;
+    });
     server_.Get(".*", [this](const httplib::Request& request, httplib::Response& response) {
         Handle(request, response, {});
     });
@@ -134,7 +150,7 @@ bool SiteServer::Bind(std::string& error) {
     } else {
         address_.port = server_.bind_to_port(options_.bind, options_.port) ? options_.port : -1;
     }
-    if (address_.port <= 0) {
+    if (address_.port <= 0 || ::listen(listeningSocket_, kListenBacklog) != 0) {
         error = "cannot listen on " + options_.bind + ":" + std::to_string(options_.port);
         return false;
     }
@@ -192,8 +208,7 @@ void SiteServer::ServePreferences(const httplib::Request& request, httplib::Resp
 void SiteServer::ServeMail(const std::string& path, httplib::Response& response) const {
     fs::path folder = module_.Services().paths.MailFolder();
     if (path == "/_mail/" || path == "/_mail") {
-        response.set_content(MailIndexHtml(folder), std::string(kHtml));
-        return;
+        return SendHostPage(response, 200, "Received mail", MailIndexHtml(folder));
     }
     std::optional<std::string> message = MailMessage(folder, LastSegment(path));
     if (!message) return SendHostPage(response, 404, "Not found", "<p>No such message.</p>");

@@ -12,6 +12,7 @@ namespace {
 
 using testing::BytesOf;
 using testing::FromHex;
+using testing::Sample;
 
 std::string Encode(const std::vector<std::uint8_t>& bytes) {
     std::string text(Base64EncodedLength(bytes.size()), '?');
@@ -24,12 +25,6 @@ std::vector<std::uint8_t> Decode(const std::string& text) {
     Base64Decoder decoder;
     out.resize(decoder.Feed(reinterpret_cast<const std::uint8_t*>(text.data()), text.size(), out.data()));
     return out;
-}
-
-std::vector<std::uint8_t> Sample(std::size_t n) {
-    std::vector<std::uint8_t> bytes(n);
-    for (std::size_t i = 0; i < n; ++i) bytes[i] = static_cast<std::uint8_t>(i * 29 + 5);
-    return bytes;
 }
 
 struct Pair {

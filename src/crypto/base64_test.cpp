@@ -13,6 +13,7 @@ namespace {
 
 using testing::BufferOf;
 using testing::BytesOf;
+using testing::Sample;
 using testing::StdString;
 using testing::TextOf;
 
@@ -30,12 +31,6 @@ class VectorSource final : public KRIByteSource {
     std::vector<std::uint8_t> bytes_;
     std::size_t next_ = 0;
 };
-
-std::vector<std::uint8_t> Sample(std::size_t n) {
-    std::vector<std::uint8_t> bytes(n);
-    for (std::size_t i = 0; i < n; ++i) bytes[i] = static_cast<std::uint8_t>(i * 13 + 1);
-    return bytes;
-}
 
 std::string CoreEncoding(const std::vector<std::uint8_t>& bytes) {
     std::string text(Base64EncodedLength(bytes.size()), '?');

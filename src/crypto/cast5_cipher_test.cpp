@@ -11,12 +11,7 @@ namespace {
 
 using testing::BufferOf;
 using testing::BytesOf;
-
-std::vector<std::uint8_t> Sample(std::size_t n) {
-    std::vector<std::uint8_t> bytes(n);
-    for (std::size_t i = 0; i < n; ++i) bytes[i] = static_cast<std::uint8_t>(i * 11 + 5);
-    return bytes;
-}
+using testing::Sample;
 
 const std::vector<std::uint8_t> kKey = testing::FromHex("0123456712345678234567893456789A");
 

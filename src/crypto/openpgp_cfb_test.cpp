@@ -9,6 +9,7 @@
 namespace kri {
 namespace {
 
+using testing::Sample;
 
 const std::uint8_t kRandom[kCfbRandomSize] = {0x11, 0x22, 0x33, 0x44, 0x55, 0x66, 0x77, 0x88};
 
@@ -33,12 +34,6 @@ std::vector<std::uint8_t> Decrypt(const Cast5Schedule& s, const std::vector<std:
     std::vector<std::uint8_t> out(CfbDecryptedSize(n));
     if (!CfbDecrypt(s, cipher.data(), n, out.data())) return {};
     return out;
-}
-
-std::vector<std::uint8_t> Sample(std::size_t n) {
-    std::vector<std::uint8_t> bytes(n);
-    for (std::size_t i = 0; i < n; ++i) bytes[i] = static_cast<std::uint8_t>(i * 7 + 3);
-    return bytes;
 }
 
 TEST(OpenPgpCfbTest, Sizes) {

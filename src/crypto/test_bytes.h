@@ -51,6 +51,13 @@ inline std::vector<std::uint8_t> BytesOf(const std::string& text) {
     return std::vector<std::uint8_t>(text.begin(), text.end());
 }
 
+// n bytes of a fixed pattern that repeats only every 256 bytes.
+inline std::vector<std::uint8_t> Sample(std::size_t n) {
+    std::vector<std::uint8_t> bytes(n);
+    for (std::size_t i = 0; i < n; ++i) bytes[i] = static_cast<std::uint8_t>(i * 7 + 3);
+    return bytes;
+}
+
 inline KRIBuffer BufferOf(const std::vector<std::uint8_t>& bytes) {
     KRIBuffer buffer(static_cast<std::uint32_t>(bytes.size()));
     if (!bytes.empty()) std::copy(bytes.begin(), bytes.end(), buffer.Data());

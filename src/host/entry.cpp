@@ -12,11 +12,15 @@
 #include "host/host_calls.h"
 #include "host/kri_request.h"
 #include "host/module_identity.h"
+#include "mail/mail_threads.h"
 #include "tags/administration.h"
 #include "tags/tag_table.h"
 
 namespace kri {
 namespace {
+
+// How long unloading waits for running mail threads, which stop at their next step.
+constexpr std::uint32_t kMailThreadWaitMs = 5000;
 
 std::uint32_t Initialize(KRIRequest& request) {
     SetHostAllocator(request.allocate, request.release);
@@ -68,7 +72,9 @@ std::uint32_t Dispatch(KRIRequest& request) {
     const auto selector = std::uint32_t(request.selector);
     switch (selector) {
         case code::kInitialize: return Initialize(request);
-        case code::kTerminate: return code::kOk;
+        case code::kTerminate:
+            WaitForMailThreads(kMailThreadWaitMs);
+            return code::kOk;
         case code::kTag:
         case code::kAction:
         case code::kGetPreferencesPage:

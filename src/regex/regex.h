@@ -17,10 +17,11 @@
 //   structure    one level of groups (...); one '|' per group or per stretch between
 //                groups; '^' at the start and '$' at the end of a group or a stretch
 // Not supported: nested groups; more than one '|' in a group or a stretch, or an
-// alternation that spans a group; escapes inside brackets; ',' outside brackets; more
-// than nine groups; a bracket expression split by '|'; back-references, lazy or
-// possessive quantifiers, look-around and Unicode classes. Patterns using them fail to
-// compile.
+// alternation across a group ("a|(b)|c" is the alternation "a|", the group, then "|c");
+// escapes inside brackets (only the shorthands, replaced first, work there); ',' outside
+// brackets; more than nine groups; a bracket expression split by '|'; back-references,
+// lazy or possessive quantifiers, look-around and Unicode classes. Where the text cannot
+// be read otherwise, the compile fails.
 //
 // Matching is greedy and never backtracks (see regex_match.h), so one match at one
 // position takes time linear in the text for every pattern and stack space that does not

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "foundation/delimited_list.h"
 #include "regex/regex_segment.h"
 
 namespace kri {
@@ -16,11 +17,11 @@ bool IsOneOf(char c, std::string_view set) { return set.find(c) != std::string_v
 // and stops at the first that fails.
 template <typename Parse>
 bool EachPiece(std::string_view text, char marker, Parse parse) {
-    for (std::size_t start = 0; start <= text.size();) {
-        std::size_t end = text.find(marker, start);
-        if (end == std::string_view::npos) end = text.size();
-        if (end > start && !parse(text.substr(start, end - start))) return false;
-        start = end + 1;
+    if (text.find(marker) == std::string_view::npos) return text.empty() || parse(text);
+    const KRIDelimitedList pieces(KRIString(text.data(), std::uint32_t(text.size())), KRIString(marker));
+    for (std::uint32_t i = 0; i < pieces.Count(); ++i) {
+        const KRIString piece = pieces.Item(i);
+        if (!piece.IsEmpty() && !parse(std::string_view(piece.CStr(), piece.Length()))) return false;
     }
     return true;
 }

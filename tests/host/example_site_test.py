@@ -19,7 +19,9 @@ def with_field(name, value):
 class ExampleSiteTest(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
-        cls.host = RunningHost(password="example")
+        # Mail from the contact pages goes to a closed port, never to a sink a developer runs.
+        cls.host = RunningHost(password="example",
+                               preferences={"useMailServerName": "Always", "mailServerName": "127.0.0.1:1"})
         cls.tags = cls.host.registered_tags()
 
     @classmethod
@@ -40,10 +42,12 @@ class ExampleSiteTest(unittest.TestCase):
 
     PAGES = [
         # name, tags needed, method, path, fields, status, fragments expected in the body
-        ("home shows a checked path argument", {"kriValidateData", "kriPathArgument"}, "GET", "/index.html?method=HEAD",
-         None, 200, ["asked for with the method <strong>HEAD</strong>"]),
+        ("home greets by a checked path argument", {"kriValidateData", "kriPathArgument"}, "GET",
+         "/index.html?visitor=Ada", None, 200, ["Hello, <strong>Ada</strong>!"]),
+        ("home greets a visitor by default", {"kriValidateData", "kriPathArgument"}, "GET", "/", None, 200,
+         ["Hello, <strong>visitor</strong>!"]),
         ("home refuses markup in the argument", {"kriValidateData", "kriPathArgument"}, "GET",
-         "/?method=%3Cb%3E", None, 200, ["the method <strong>invalid data</strong>"]),
+         "/?visitor=%3Cb%3E", None, 200, ["Hello, <strong>invalid data</strong>!"]),
         ("form button", {"kriButton"}, "GET", "/form.html", None, 200,
          ["<input type=\"submit\" name=\"send\" value=\"Send the form\">"]),
         ("form result, url-encoded", {"kriPostArgument", "kriValidateData"}, "POST", "/form-result.html", FORM, 200,
@@ -58,14 +62,16 @@ class ExampleSiteTest(unittest.TestCase):
         ("invalid page names the field", {"kriPathArgument", "kriValidateData"}, "GET", "/form-invalid.html?field=age",
          None, 200, ["The <strong>age</strong> field"]),
         ("path arguments", {"kriPathArgument", "kriValidateData"}, "GET", "/path-arguments.html?color=teal&size=M&size=L",
-         None, 200, ["<dd>teal</dd>", "<dd>M and L</dd>", "<dd>color, size, size</dd>", "<dd>teal, M, L</dd>"]),
+         None, 200, ["<dd>teal</dd>", "<dd>M and L</dd>", "<dd>(color, size, size)</dd>", "<dd>(teal, M, L)</dd>"]),
         ("path arguments absent", {"kriPathArgument", "kriValidateData"}, "GET", "/path-arguments.html", None, 200,
-         ["<dd>none given</dd>", "<dd>none</dd>"]),
+         ["<dd>none given</dd>", "<dd>()</dd>"]),
         ("buttons", {"kriButton"}, "GET", "/buttons.html", None, 200,
          ["<input type=\"submit\" name=\"choice\" value=\"Plain submit\">",
           "<input type=\"image\" name=\"picture\" value=\"Image\" src=\"/images/go.svg\" border=\"0\">"]),
         ("image button coordinates", {"kriPathArgument", "kriValidateData"}, "GET", "/buttons.html?picture.x=3&picture.y=4",
-         None, 200, ["The browser sent: <strong>picture.x, picture.y</strong>"]),
+         None, 200, ["The browser sent the names <strong>(picture.x, picture.y)</strong>"]),
+        ("path arguments with markup in a name", {"kriPathArgument", "kriValidateData"}, "GET",
+         "/path-arguments.html?%3Cb%3E=1", None, 200, ["<dt>all names</dt><dd>invalid data</dd>"]),
         ("encryption page", {"kriPGP", "kriPostArgument"}, "GET", "/pgp.html", None, 200,
          ["-----BEGIN PGP MESSAGE-----", "<strong>Quillet kept this sentence secret."]),
         ("contact form", {"kriButton"}, "GET", "/contact.html", None, 200,
@@ -116,7 +122,7 @@ class ExampleSiteTest(unittest.TestCase):
         self.assertEqual(page.status, 200)
         self.assertIn("No failed mail.", page.text)
 
-    def test_disabled_tag_writes_nothing(self):
+    def test_tag_disabled_on_the_preferences_page(self):
         self.need("kriButton")
         auth = ("admin", "example")
         if "name=\"kriButton\"" not in self.host.get("/_admin/prefs", auth=auth).text:
@@ -148,6 +154,23 @@ class ModuleArgumentsTest(unittest.TestCase):
                                    ("multipart", host.post_multipart("/a.html?n=go&q=a%20b", fields))]:
                 with self.subTest(name):
                     self.assertEqual(response.text, expected)
+
+
+class DisabledTagTest(unittest.TestCase):
+    """A tag whose preference is "no" writes nothing; the test is case-sensitive."""
+
+    PAGE = "[<kriButton name=a>][<kriPathArgument name=q>]"
+
+    def test_disabled_tag_writes_nothing(self):
+        rows = [("kriButton disabled", {"kriButton": "no"}, "[][x]"),
+                ("No is not no", {"kriButton": "No"}, "[<input type=\"submit\" name=\"a\" value=\"Submit\">][x]"),
+                ("kriPathArgument disabled", {"kriPathArgument": "no"},
+                 "[<input type=\"submit\" name=\"a\" value=\"Submit\">][]")]
+        for name, preferences, expected in rows:
+            with self.subTest(name), RunningHost(pages={"p.html": self.PAGE}, preferences=preferences) as host:
+                if not {"kriButton", "kriPathArgument"} <= host.registered_tags():
+                    self.skipTest("the module does not register kriButton and kriPathArgument yet")
+                self.assertEqual(host.get("/p.html?q=x").text, expected)
 
 
 if __name__ == "__main__":

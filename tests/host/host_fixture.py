@@ -11,6 +11,7 @@ import os
 import re
 import shutil
 import signal
+import sqlite3
 import subprocess
 import tempfile
 import urllib.parse
@@ -38,7 +39,9 @@ class Response:
 class RunningHost:
     """One quillet-host process; use as a context manager."""
 
-    def __init__(self, module=None, root=None, pages=None, password=None, extra=()):
+    def __init__(self, module=None, root=None, pages=None, password=None, preferences=None, extra=()):
+        """pages: {name: text} for a site of the test's own; preferences: {key: value}
+        stored for the site's region before the host starts."""
         self.state = tempfile.mkdtemp(prefix="quillet-state-")
         if pages is not None:
             root = tempfile.mkdtemp(prefix="quillet-site-")
@@ -51,6 +54,8 @@ class RunningHost:
         else:
             self.own_root = None
         self.root = root or SITE
+        if preferences:
+            self.store_preferences(preferences)
         self.password = password
         command = [HOST, "--root", self.root, "--state", self.state, "--port", "0",
                    "--module", module or MODULE, *extra]
@@ -67,6 +72,16 @@ class RunningHost:
             raise RuntimeError("quillet-host did not start: " + line + err.decode())
         self.process.stdout.close()
         self.port = int(found.group(1))
+
+    def store_preferences(self, preferences):
+        """Writes preferences the way the host keeps them: the region is the site folder."""
+        with sqlite3.connect(os.path.join(self.state, "preferences.sqlite")) as db:
+            db.execute("CREATE TABLE IF NOT EXISTS preferences (region TEXT NOT NULL, key TEXT NOT NULL, "
+                       "value TEXT NOT NULL, PRIMARY KEY (region, key))")
+            region = os.path.realpath(self.root)
+            db.executemany("INSERT INTO preferences VALUES (?, ?, ?)",
+                           [(region, key, value) for key, value in preferences.items()])
+        db.close()
 
     def __enter__(self):
         return self

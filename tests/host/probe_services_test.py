@@ -63,6 +63,16 @@ class PageTagsTest(unittest.TestCase):
             self.assertEqual(host.get("/dir/").text, "index of dir")
             self.assertEqual(host.get("/missing.html").status, 404)
 
+    def test_hostile_requests_are_refused(self):
+        with RunningHost(module=PROBE_MODULE, pages={"i.html": "x"}) as host:
+            rows = [("climbing out", host.get("/../../etc/passwd"), 404),
+                    ("climbing out, encoded", host.get("/%2e%2e/%2e%2e/etc/passwd"), 404),
+                    ("a NUL in the path", host.get("/i.html%00.txt"), 404),
+                    ("an oversized form", host.post_form("/i.html", [("x", "a" * (9 * 1024 * 1024))]), 413)]
+            for name, response, status in rows:
+                with self.subTest(name):
+                    self.assertEqual(response.status, status)
+
 
 class ArgumentsTest(unittest.TestCase):
     PAGE = page("<probeService op=path>|<probeService op=path name=x>|<probeService op=post>|"

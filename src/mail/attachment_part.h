@@ -1,0 +1,22 @@
+// AttachmentPart: one attachment as a MIME body part of the multipart/mixed message
+// (RFC 2045, 2046): the boundary line, its Content-Type, Content-Transfer-Encoding and
+// Content-Disposition lines naming the file, an empty line and the Base64 text of the
+// bytes in lines of 76 characters. The part starts with CR LF and ends without one.
+//
+// The name is written between double quotes, so a CR, LF, double quote or backslash
+// in it would break the header out of its line or its quotes: each becomes "_".
+//
+// Thread rules: a pure function over its arguments; the source is read to its end.
+#pragma once
+
+#include <cstdint>
+
+#include "crypto/byte_source.h"
+#include "foundation/text_string.h"
+
+namespace kri {
+
+// length: the number of bytes the source yields, or negative when unknown.
+KRIString AttachmentPart(KRIByteSource& source, const KRIString& name, std::int32_t length);
+
+}  // namespace kri

@@ -1,0 +1,70 @@
+#include "mail/kri_mail_request.h"
+
+#include <gtest/gtest.h>
+
+#include "crypto/test_bytes.h"
+#include "mail/mail_threads.h"
+
+namespace {
+
+using kri::testing::StdString;
+
+KRIMailRequest Complete() {
+    KRIMailRequest request("", "");
+    request.SetMailServer("127.0.0.1:1");
+    request.SetFrom("s@x");
+    request.AddTo("r@x");
+    return request;
+}
+
+TEST(KRIMailRequest, RecipientsAreTrimmedAndJoined) {
+    KRIMailRequest request("", "");
+    request.AddTo(" a@x\t");
+    request.AddTo(" \r\n");
+    request.AddTo("b@x\r\n");
+    request.AddCc("c@x");
+    request.AddBcc("");
+    EXPECT_EQ(StdString(request.Fields().to), "a@x,b@x");
+    EXPECT_EQ(StdString(request.Fields().cc), "c@x");
+    EXPECT_EQ(StdString(request.Fields().bcc), "");
+}
+
+TEST(KRIMailRequest, SettersTrimLineEndsAway) {
+    KRIMailRequest request("", "");
+    request.SetSubject(" Hi\r\n");
+    request.SetFrom("s@x\n");
+    EXPECT_EQ(StdString(request.Fields().subject), "Hi");
+    EXPECT_EQ(StdString(request.Fields().from), "s@x");
+}
+
+TEST(KRIMailRequest, SendRefusesWithoutStarting) {
+    struct Case {
+        const char* name;
+        void (*change)(KRIMailRequest&);
+    };
+    const Case cases[] = {
+        {"no server", [](KRIMailRequest& r) { r.SetMailServer(""); }},
+        {"no from", [](KRIMailRequest& r) { r.SetFrom(""); }},
+        {"no to",
+         [](KRIMailRequest& r) {
+             r = KRIMailRequest("", "");
+             r.SetMailServer("h");
+             r.SetFrom("s@x");
+         }},
+        {"line break in the subject", [](KRIMailRequest& r) { r.SetSubject("a\r\nBcc: v@x"); }},
+        {"line feed in from", [](KRIMailRequest& r) { r.SetFrom("s@x\nRCPT TO: <v@x>"); }},
+        {"line break in reply-to", [](KRIMailRequest& r) { r.SetReplyTo("a\rb"); }},
+        {"line break in a recipient", [](KRIMailRequest& r) { r.AddTo("a@x\r\nb@x"); }},
+        {"line break in cc", [](KRIMailRequest& r) { r.AddCc("a@x\nb"); }},
+        {"line break in bcc", [](KRIMailRequest& r) { r.AddBcc("a@x\rb"); }},
+        {"line break in the server", [](KRIMailRequest& r) { r.SetMailServer("h\r\nx"); }},
+    };
+    for (const Case& c : cases) {
+        KRIMailRequest request = Complete();
+        c.change(request);
+        EXPECT_FALSE(request.Send()) << c.name;
+    }
+    EXPECT_TRUE(kri::WaitForIdleMailThreads(0));
+}
+
+}  // namespace

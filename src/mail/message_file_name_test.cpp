@@ -1,0 +1,34 @@
+#include "mail/message_file_name.h"
+
+#include <gtest/gtest.h>
+
+#include "crypto/test_bytes.h"
+
+namespace kri {
+namespace {
+
+using testing::StdString;
+
+TEST(MessageFileName, Table) {
+    struct Case {
+        const char* name;
+        const char* dayAndFraction;
+        int steps;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"the point is dropped", "2451731.58541667", 0, "msg245173158541667"},
+        {"a whole day has no point", "2451544", 0, "msg2451544"},
+        {"one step later", "2451731.58541667", 1, "msg245173158541737"},
+        {"three steps later", "2451731.58541667", 3, "msg245173158541877"},
+        {"cut to 25 characters", "123456789012345.1234567891", 0, "msg1234567890123451234567"},
+    };
+    for (const Case& c : cases) {
+        MessageFileName name(KRIDecimal(25, 10, c.dayAndFraction));
+        for (int i = 0; i < c.steps; ++i) name.Next();
+        EXPECT_EQ(StdString(name.Text()), c.expected) << c.name;
+    }
+}
+
+}  // namespace
+}  // namespace kri

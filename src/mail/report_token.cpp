@@ -1,0 +1,80 @@
+#include "mail/report_token.h"
+
+#include <random>
+
+#include "crypto/secure_wipe.h"
+#include "foundation/text_utilities.h"
+#include "mail/folder_path.h"
+#include "mail/hmac_sha1.h"
+#include "platform/file_handle.h"
+#include "platform/file_system.h"
+
+namespace kri {
+namespace {
+
+namespace fs = platform;
+
+bool ReadSecret(const KRIString& path, std::uint8_t secret[kReportSecretSize]) {
+    fs::FileHandle file = fs::OpenFile(path.CStr(), fs::FileAccess::kRead, fs::FileCreation::kOpenExisting,
+                                       fs::FileSharing::kReaders);
+    std::uint64_t size = 0;
+    const bool ok = file.IsValid() && fs::FileSize(file, size) && size == kReportSecretSize &&
+                    fs::ReadAt(file, 0, secret, kReportSecretSize) == std::ptrdiff_t(kReportSecretSize);
+    fs::Close(file);
+    return ok;
+}
+
+// Writes a new secret to a file of its own and moves it under the shared name. Losing
+// the race to another writer is fine: its secret is the one everybody reads.
+void PublishNewSecret(const KRIString& path) {
+    std::random_device entropy;
+    std::uint8_t secret[kReportSecretSize];
+    for (std::uint8_t& byte : secret) byte = std::uint8_t(entropy());
+    const KRIString temporary = path + "." + RadixFormat(entropy(), 16, 8) + RadixFormat(entropy(), 16, 8);
+    fs::FileHandle file = fs::OpenFile(temporary.CStr(), fs::FileAccess::kWrite, fs::FileCreation::kCreateNew,
+                                       fs::FileSharing::kNone, fs::FilePermissions::kOwnerOnly);
+    const bool written =
+        file.IsValid() && fs::WriteAt(file, 0, secret, sizeof secret) == std::ptrdiff_t(sizeof secret);
+    fs::Close(file);
+    SecureWipe(secret, sizeof secret);
+    if (!written || !fs::MoveItem(temporary.CStr(), path.CStr())) fs::RemoveFile(temporary.CStr());
+}
+
+void AppendNetstring(KRIString& out, const KRIString& bytes) {
+    out += RadixFormat(bytes.Length(), 10, 1) + ":" + bytes + ",";
+}
+
+}  // namespace
+
+bool LoadReportSecret(const KRIString& folder, std::uint8_t secret[kReportSecretSize]) {
+    KRIString path;
+    if (!FolderPath(folder, kReportSecretFileName, path)) return false;
+    fs::ItemStatus status;
+    if (!fs::ReadItemStatus(path.CStr(), status)) PublishNewSecret(path);
+    return ReadSecret(path, secret);
+}
+
+KRIString ReportToken(const ReportField* fields, std::uint32_t count,
+                      const std::uint8_t secret[kReportSecretSize]) {
+    KRIString message;
+    for (std::uint32_t i = 0; i < count; ++i) {
+        AppendNetstring(message, fields[i].name);
+        AppendNetstring(message, fields[i].value);
+    }
+    std::uint8_t mac[kSha1DigestSize];
+    HmacSha1(secret, kReportSecretSize, reinterpret_cast<const std::uint8_t*>(message.CStr()),
+             message.Length(), mac);
+    KRIString token;
+    for (std::uint8_t byte : mac) token += RadixFormat(byte, 16, 2);
+    token.ToLower();
+    return token;
+}
+
+bool SameToken(const KRIString& a, const KRIString& b) {
+    if (a.Length() != b.Length()) return false;
+    unsigned difference = 0;
+    for (std::uint32_t i = 0; i < a.Length(); ++i) difference |= unsigned(a.CharAt(i) ^ b.CharAt(i));
+    return difference == 0;
+}
+
+}  // namespace kri

@@ -1,0 +1,35 @@
+// The outcome texts of a delivery attempt. An empty outcome means the server accepted
+// the message; every failure appends one text, and the texts are what the failed-mail
+// log shows as "Info". Replies with a code of the classic table get its fixed text
+// ("550- Mailbox Unavailable"); every other 4xx or 5xx reply gets the same form built
+// from the server's own words ("530- Authentication required").
+//
+// Thread rules: pure functions over constant tables; safe from any thread.
+#pragma once
+
+#include <cstdint>
+
+#include "foundation/text_string.h"
+
+namespace kri {
+
+// True for transient (4xx) and permanent (5xx) negative replies (RFC 5321 section 4.2.1).
+bool IsNegativeReply(std::int32_t code);
+
+// The text for a reply that fails the message: the table's text for a code in the
+// table, otherwise the code, "- " and the first line of the reply text without its
+// surrounding blanks ("Unexpected reply: " and that line when there is no code).
+KRIString ReplyFailureText(std::int32_t code, const KRIString& replyText);
+
+// Texts for failures without a usable reply. host is the name as given; server is
+// "host:port".
+KRIString DnsLookupFailedText(const KRIString& host);
+KRIString UnableToConnectText(const KRIString& server);
+KRIString ConnectionLostText(const KRIString& server);
+KRIString NoReplyText(const KRIString& server);
+// This machine's host name, which HELO must give, cannot be found.
+KRIString LocalNameUnknownText();
+// The module is being unloaded and the thread gave the message up before it was sent.
+KRIString DeliveryStoppedText();
+
+}  // namespace kri

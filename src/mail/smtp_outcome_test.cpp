@@ -1,0 +1,53 @@
+#include "mail/smtp_outcome.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "crypto/test_bytes.h"
+
+namespace kri {
+namespace {
+
+using testing::StdString;
+using testing::TextOf;
+
+TEST(ReplyFailureText, Table) {
+    struct Case {
+        const char* name;
+        std::int32_t code;
+        std::string reply;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"table code ignores the words", 550, " No such user here\r\n", "550- Mailbox Unavailable"},
+        {"421", 421, " bye\r\n", "421- Service Not Available"},
+        {"554", 554, "", "554- Transaction Failed"},
+        {"530 not in the table", 530, " 5.7.0 Authentication required\r\n",
+         "530- 5.7.0 Authentication required"},
+        {"other 4xx keeps the first line", 454, "-TLS not available\r\n454 try later\r\n",
+         "454- -TLS not available"},
+        {"no code", 0, "garbage\r\n", "Unexpected reply: garbage"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(StdString(ReplyFailureText(c.code, TextOf(c.reply))), c.expected) << c.name;
+}
+
+TEST(IsNegativeReply, Ranges) {
+    EXPECT_FALSE(IsNegativeReply(354));
+    EXPECT_TRUE(IsNegativeReply(400));
+    EXPECT_TRUE(IsNegativeReply(530));
+    EXPECT_TRUE(IsNegativeReply(599));
+    EXPECT_FALSE(IsNegativeReply(600));
+    EXPECT_FALSE(IsNegativeReply(0));
+}
+
+TEST(FailureTexts, NameTheServer) {
+    EXPECT_EQ(StdString(DnsLookupFailedText("mail.invalid")), "DNS lookup failed (mail.invalid)");
+    EXPECT_EQ(StdString(UnableToConnectText("10.0.0.5:25")), "Unable to connect to server (10.0.0.5:25)");
+    EXPECT_EQ(StdString(ConnectionLostText("h:2525")), "Connection lost (h:2525)");
+    EXPECT_EQ(StdString(NoReplyText("h:25")), "No reply from server (h:25)");
+}
+
+}  // namespace
+}  // namespace kri

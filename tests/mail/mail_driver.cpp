@@ -1,0 +1,178 @@
+// The mail driver: sends messages through KRIMailRequest as the kriSendMail tag does,
+// for the Python tests and the benchmark, which run the peers and check what arrives.
+// It waits until every mail thread has ended before it exits.
+//
+//   mail_driver --server HOST:PORT --from F --to T [--to T2 ...] [--cc C] [--bcc B]
+//               [--reply-to R] [--subject S] [--message TEXT] [--gmt-offset H]
+//               [--attach NAME=PATH ...] [--attach-text TEXT ...]
+//               [--log-folder DIR] [--report URL] [--resend NAME] [--count N]
+//               [--reply-timeout-ms MS] [--retry-pause-ms MS] [--wait-ms MS]
+//               [--measure-stack]
+//
+// With --count N the N messages are started at once, the subject of each ending in
+// " #<index>". --measure-stack delivers one message on a thread with the mail stack
+// size and prints "stack <peak bytes> of <size>" instead. Exit status 0 when every
+// message was started and every thread ended in time.
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "crypto/byte_source.h"
+#include "mail/kri_email.h"
+#include "mail/kri_mail_request.h"
+#include "mail/mail_threads.h"
+#include "platform/thread.h"
+
+namespace {
+
+// A byte source over bytes held in memory (attachments may hold NUL bytes).
+class BytesSource : public KRIByteSource {
+ public:
+    explicit BytesSource(std::string bytes) : bytes_(std::move(bytes)) {}
+    bool Next(std::uint8_t& byte) override {
+        if (at_ == bytes_.size()) return false;
+        byte = std::uint8_t(bytes_[at_++]);
+        return true;
+    }
+
+ private:
+    std::string bytes_;
+    std::size_t at_ = 0;
+};
+
+struct Attachment {
+    std::string name;
+    std::string bytes;
+    bool lengthKnown;
+};
+
+struct Options {
+    std::string server, from, replyTo, subject, message, gmtOffset, logFolder, report, resend;
+    std::vector<std::string> to, cc, bcc;
+    std::vector<Attachment> attachments;
+    int count = 1;
+    std::uint32_t waitMs = 120000;
+    kri::MailTimings timings;
+    bool measureStack = false;
+};
+
+KRIString Text(const std::string& bytes) { return KRIString(bytes.data(), std::uint32_t(bytes.size())); }
+
+bool ReadFile(const std::string& path, std::string& bytes) {
+    std::ifstream in(path, std::ios::binary);
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return bool(in) || in.eof();
+}
+
+bool AddFileAttachment(const std::string& spec, Options& options) {
+    const std::size_t equals = spec.find('=');
+    if (equals == std::string::npos) return false;
+    Attachment attachment{spec.substr(0, equals), "", true};
+    if (!ReadFile(spec.substr(equals + 1), attachment.bytes)) return false;
+    options.attachments.push_back(attachment);
+    return true;
+}
+
+std::uint32_t Milliseconds(const std::string& value) { return std::uint32_t(std::atol(value.c_str())); }
+
+// What each option with a value does with it; false for a value it cannot use.
+using OptionSetter = bool (*)(Options&, const std::string&);
+struct OptionEntry {
+    const char* name;
+    OptionSetter set;
+};
+const OptionEntry kOptions[] = {
+    {"--server", [](Options& o, const std::string& v) { o.server = v; return true; }},
+    {"--from", [](Options& o, const std::string& v) { o.from = v; return true; }},
+    {"--to", [](Options& o, const std::string& v) { o.to.push_back(v); return true; }},
+    {"--cc", [](Options& o, const std::string& v) { o.cc.push_back(v); return true; }},
+    {"--bcc", [](Options& o, const std::string& v) { o.bcc.push_back(v); return true; }},
+    {"--reply-to", [](Options& o, const std::string& v) { o.replyTo = v; return true; }},
+    {"--subject", [](Options& o, const std::string& v) { o.subject = v; return true; }},
+    {"--message", [](Options& o, const std::string& v) { o.message = v; return true; }},
+    {"--gmt-offset", [](Options& o, const std::string& v) { o.gmtOffset = v; return true; }},
+    {"--attach", [](Options& o, const std::string& v) { return AddFileAttachment(v, o); }},
+    {"--attach-text",
+     [](Options& o, const std::string& v) { o.attachments.push_back({"text.txt", v, false}); return true; }},
+    {"--log-folder", [](Options& o, const std::string& v) { o.logFolder = v; return true; }},
+    {"--report", [](Options& o, const std::string& v) { o.report = v; return true; }},
+    {"--resend", [](Options& o, const std::string& v) { o.resend = v; return true; }},
+    {"--count", [](Options& o, const std::string& v) { o.count = std::atoi(v.c_str()); return o.count > 0; }},
+    {"--reply-timeout-ms",
+     [](Options& o, const std::string& v) { o.timings.replyTimeoutMs = Milliseconds(v); return true; }},
+    {"--retry-pause-ms",
+     [](Options& o, const std::string& v) { o.timings.reportRetryPauseMs = Milliseconds(v); return true; }},
+    {"--wait-ms", [](Options& o, const std::string& v) { o.waitMs = Milliseconds(v); return true; }},
+};
+
+bool ParseOptions(int argc, char** argv, Options& options) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string name = argv[i];
+        if (name == "--measure-stack") {
+            options.measureStack = true;
+            continue;
+        }
+        const OptionEntry* entry = std::find_if(std::begin(kOptions), std::end(kOptions),
+                                                [&](const OptionEntry& e) { return name == e.name; });
+        if (entry == std::end(kOptions) || i + 1 >= argc || !entry->set(options, argv[++i])) return false;
+    }
+    return true;
+}
+
+KRIMailRequest BuildRequest(const Options& options, int index) {
+    KRIMailRequest request(Text(options.logFolder), Text(options.report), Text(options.resend));
+    request.SetMailServer(Text(options.server));
+    request.SetFrom(Text(options.from));
+    request.SetReplyTo(Text(options.replyTo));
+    std::string subject = options.subject;
+    if (options.count > 1) subject += " #" + std::to_string(index);
+    request.SetSubject(Text(subject));
+    request.SetMessage(Text(options.message));
+    if (!options.gmtOffset.empty()) request.SetGmtOffset(KRIDecimal(Text(options.gmtOffset)));
+    for (const std::string& to : options.to) request.AddTo(Text(to));
+    for (const std::string& cc : options.cc) request.AddCc(Text(cc));
+    for (const std::string& bcc : options.bcc) request.AddBcc(Text(bcc));
+    for (const Attachment& attachment : options.attachments) {
+        BytesSource source(attachment.bytes);
+        request.AddAttachment(source, Text(attachment.name),
+                              attachment.lengthKnown ? std::int32_t(attachment.bytes.size()) : -1);
+    }
+    return request;
+}
+
+// Runs one message's whole delivery on the calling thread.
+class MeasuredEmail : public KRIEmail {
+ public:
+    using KRIEmail::KRIEmail;
+    static void RunOn(void* email) { static_cast<MeasuredEmail*>(email)->Run(); }
+};
+
+int MeasureStack(const Options& options) {
+    MeasuredEmail email(BuildRequest(options, 0).Fields());
+    const std::size_t peak =
+        kri::platform::MeasurePeakStackUse(&MeasuredEmail::RunOn, &email, KRIEmail::kStackBytes);
+    std::printf("stack %zu of %zu\n", peak, KRIEmail::kStackBytes);
+    return peak > 0 ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options options;
+    if (!ParseOptions(argc, argv, options)) {
+        std::fprintf(stderr, "mail_driver: bad arguments (see the comment at the top of mail_driver.cpp)\n");
+        return 2;
+    }
+    kri::SetMailTimings(options.timings);
+    if (options.measureStack) return MeasureStack(options);
+    int started = 0;
+    for (int i = 0; i < options.count; ++i) started += BuildRequest(options, i).Send() ? 1 : 0;
+    const bool idle = kri::WaitForIdleMailThreads(options.waitMs);
+    std::printf("started %d of %d, %s\n", started, options.count, idle ? "all ended" : "still running");
+    return started == options.count && idle ? 0 : 1;
+}
