@@ -1,6 +1,8 @@
 // GnuPG as the real peer of the message format, both ways: it decrypts the module's
 // messages, and the module decrypts its --rfc2440 CAST5 messages. Each test runs gpg in a
 // temporary GNUPGHOME of its own, in batch mode with the pass phrase on the command line.
+// GnuPG is a peer on POSIX only: under Wine the shell and gpg are no Windows programs.
+#if !defined(_WIN32)
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -157,3 +159,4 @@ TEST_F(GnuPgTest, IntegrityProtectedMessagesGiveNothing) {
 
 }  // namespace
 }  // namespace kri
+#endif

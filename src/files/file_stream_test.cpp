@@ -80,6 +80,7 @@ TEST(FileStreamTest, WriteLineEndsWithOneLineEnd) {
     EXPECT_TRUE(file->WriteLine("two\r\n"));
     EXPECT_TRUE(file->WriteLine("three\r"));
     EXPECT_TRUE(file->WriteLine(""));
+    file.reset();  // the open stream shares the file with nobody on Windows
     EXPECT_EQ(folder.Read("f"), "one\r\ntwo\r\nthree\r\n\r\n");
 }
 
@@ -99,6 +100,7 @@ TEST(FileStreamTest, PositionedReadsAndWrites) {
     EXPECT_EQ(file->WriteAt(2, 2, "ab"), 2u);
     EXPECT_EQ(file->Position(), 4u);
     EXPECT_EQ(file->Write(2, "cd"), 2u);
+    file.reset();
     EXPECT_EQ(folder.Read("f"), "01abcd6789");
 }
 

@@ -64,7 +64,9 @@ TEST(FolderSpecificationTest, DeleteRemovesEverythingInside) {
     EXPECT_FALSE(KRIFolderSpecification(PathIn(folder, "tree")).Delete());
 }
 
-// A link inside a deleted folder goes as a link; what it names stays untouched.
+// A link inside a deleted folder goes as a link; what it names stays untouched. Not on
+// Windows, where links need a privilege and Wine makes none.
+#if !defined(_WIN32)
 TEST(FolderSpecificationTest, DeleteLeavesWhatLinksName) {
     TestFolder folder;
     fs::create_directories(folder.Path(Native("keep/inner")));
@@ -78,6 +80,7 @@ TEST(FolderSpecificationTest, DeleteLeavesWhatLinksName) {
     EXPECT_EQ(folder.Read(Native("keep/precious.txt")), "p");
     EXPECT_TRUE(fs::is_directory(folder.Path(Native("keep/inner"))));
 }
+#endif
 
 }  // namespace
 }  // namespace kri

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "host/four_char_code.h"
 #include "platform/test_folder.h"
@@ -187,8 +188,13 @@ TEST_F(PgpTagFile, DecryptsWithTheFile) {
 
 TEST_F(PgpTagFile, InaccessibleFiles) {
     std::filesystem::create_directory(folder_.Path("folder"));
+#if defined(_WIN32)
+    const std::vector<std::string> names = {"folder", "missing"};  // Windows has no FIFOs
+#else
     ASSERT_EQ(::mkfifo(folder_.Path("fifo").c_str(), 0600), 0);
-    for (const std::string name : {"folder", "fifo", "missing"}) {
+    const std::vector<std::string> names = {"folder", "fifo", "missing"};
+#endif
+    for (const std::string& name : names) {
         const Served served = WithFile(folder_.Path(name), "encryptWithPhrase", "Hello");
         EXPECT_EQ(served.result, code::kInvalidParameterValue) << name;
         EXPECT_EQ(served.output, "error: "s + kNotAccessible) << name;
