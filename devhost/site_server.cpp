@@ -1,5 +1,7 @@
 #include "site_server.h"
 
+#include <sys/socket.h>
+
 #include <fstream>
 #include <sstream>
 
@@ -18,6 +20,10 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::size_t kMaxBodyBytes = 8 * 1024 * 1024;
+// cpp-httplib listens with a backlog of 5; a burst of new connections overflows that, and
+// with SYN cookies an overflowed handshake ends in a reset. The host listens again with
+// room for a real burst.
+constexpr int kListenBacklog = 1024;
 // Requests one connection may carry before the host closes it (cpp-httplib's default is 5).
 constexpr std::size_t kKeepAliveRequests = 100;
 constexpr std::string_view kHtml = "text/html; charset=utf-8";
@@ -114,6 +120,10 @@ SiteServer::SiteServer(ModuleHost& module, const AdminGate& gate, const HostOpti
     // Headers and body go out in separate writes; without this, Nagle's algorithm holds the
     // body back until the client's delayed acknowledgement, some 40 ms per response.
     server_.set_tcp_nodelay(true);
+    server_.set_socket_options([this](socket_t socket) {
+        httplib::default_socket_options(socket);
+        listeningSocket_ = socket;
+    });
     server_.Get(".*", [this](const httplib::Request& request, httplib::Response& response) {
         Handle(request, response, {});
     });
@@ -140,7 +150,7 @@ bool SiteServer::Bind(std::string& error) {
     } else {
         address_.port = server_.bind_to_port(options_.bind, options_.port) ? options_.port : -1;
     }
-    if (address_.port <= 0) {
+    if (address_.port <= 0 || ::listen(listeningSocket_, kListenBacklog) != 0) {
         error = "cannot listen on " + options_.bind + ":" + std::to_string(options_.port);
         return false;
     }

@@ -52,6 +52,7 @@ private:
     const AdminGate& gate_;
     const HostOptions& options_;
     ServerAddress address_;
+    socket_t listeningSocket_ = INVALID_SOCKET;
     httplib::Server server_;
 };
 

@@ -1,7 +1,5 @@
 // Self-tests of the fake host: its callbacks are driven directly, the way the module calls
 // them, so every tag test can trust what the fake host answers and records.
-#include <dlfcn.h>
-#include <link.h>
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
@@ -11,7 +9,6 @@
 #include <thread>
 
 #include "host/four_char_code.h"
-#include "support/elf_symbols.h"
 #include "support/fake_host.h"
 #include "support/loaded_module.h"
 
@@ -593,28 +590,14 @@ TEST(FakeAllocatorTest, CountsStayExactUnderConcurrentThreads) {
     EXPECT_EQ(allocator.TotalAllocations(), total + kThreads * kRounds);
 }
 
-TEST(ElfSymbolsTest, ListsOnlyTheSymbolsALibraryDefines) {
-    void* libm = dlopen("libm.so.6", RTLD_NOW);
-    ASSERT_NE(libm, nullptr) << dlerror();
-    link_map* map = nullptr;
-    ASSERT_EQ(dlinfo(libm, RTLD_DI_LINKMAP, &map), 0) << dlerror();
-    const std::string path = map->l_name;
-    dlclose(libm);
-    const std::vector<std::string> symbols = DefinedDynamicSymbols(path);
-    EXPECT_TRUE(std::binary_search(symbols.begin(), symbols.end(), "cos")) << path;
-    EXPECT_FALSE(std::binary_search(symbols.begin(), symbols.end(), "__assert_fail"))
-        << "libm imports it from libc; an import is not an export";
-}
-
-TEST(ElfSymbolsTest, RefusesAFileThatIsNoElfObject) {
-    const std::string path = testing::TempDir() + "fake_host_not_elf.so";
+TEST(LoadedModuleTest, RefusesAFileThatIsNoModule) {
+    const std::string path = testing::TempDir() + "fake_host_no_module";
     std::FILE* file = std::fopen(path.c_str(), "wb");
     ASSERT_NE(file, nullptr);
-    std::fputs("\x7f" "ELF but truncated", file);
+    std::fputs("neither ELF nor PE", file);
     std::fclose(file);
-    EXPECT_THROW(DefinedDynamicSymbols(path), std::runtime_error);
-    EXPECT_THROW(DefinedDynamicSymbols(path + ".missing"), std::runtime_error);
     EXPECT_THROW(LoadedModule(path.c_str()), std::runtime_error);
+    EXPECT_THROW(LoadedModule((path + ".missing").c_str()), std::runtime_error);
     std::remove(path.c_str());
 }
 

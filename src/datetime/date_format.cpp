@@ -26,8 +26,8 @@ KRIString ThreeDigits(std::uint32_t value) { return kri::RadixFormat(value, 10, 
 
 std::uint32_t TwelveHour(std::uint8_t hour) { return hour % 12 == 0 ? 12 : hour % 12; }
 
-// The name of a month or weekday number; the empty text for a number out of the table,
-// which only a day number wrapped past the calendar's range can give.
+// The name of a month or weekday number, read in bounds whatever the number; the empty
+// text for one outside the table.
 template <std::size_t N>
 KRIString Name(const char* const (&names)[N], std::uint32_t number) {
     return (number >= 1 && number <= N) ? KRIString(names[number - 1]) : KRIString();
@@ -102,7 +102,7 @@ KRIString Fill(const KRIString& pattern, const DateFields& fields) {
 
 KRIString KRIDate::Format(const KRIString& pattern, bool useGivenOffset, const KRIDecimal& offset) const {
     // The server's true offset, to the minute; daylight-saving time is not applied.
-    const std::int32_t localMinutes = -kri::platform::CurrentClock().StandardBiasMinutes();
+    const std::int64_t localMinutes = -std::int64_t(kri::platform::CurrentClock().StandardBiasMinutes());
     KRIDate shown(*this);
     KRIString offsetText;
     if (useGivenOffset && !offset.IsEmpty()) {

@@ -4,7 +4,6 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <optional>
 #include <string>
 
 #include "datetime/frozen_server_clock.h"
@@ -156,6 +155,10 @@ TEST(DateFormat, ShiftAcrossMidnightKeepsTheGivenDayNumber) {
     EXPECT_EQ(Format(LocalAt(2001, 7, 5, 23, 30, 0), 0, pattern, true, "1"), "06 2452095 187");
 }
 
+TEST(DateFormat, ExtremeServerBias) {
+    EXPECT_EQ(Format(kThursday, INT32_MIN, Token("GMTo")), "+3579139408");
+}
+
 TEST(DateFormat, FormatLeavesTheDateUnchanged) {
     FrozenServerClock clock(kThursday, 300);
     const KRIDate date;
@@ -183,33 +186,30 @@ TEST(GmtOffsetText, Table) {
 
 TEST(GmtOffsetTextFromMinutes, Table) {
     struct Case {
-        std::int32_t minutes;
+        std::int64_t minutes;
         const char* expected;
     };
     const Case cases[] = {
         {0, "GMT"}, {-300, "-0500"}, {330, "+0530"}, {345, "+0545"}, {-30, "-0030"}, {6000, "+10000"},
-        {INT32_MIN, "-3579139408"},
+        {INT32_MIN, "-3579139408"}, {INT64_MIN, "-15372286728091293008"},
     };
     for (const Case& c : cases) EXPECT_EQ(Bytes(GmtOffsetTextFromMinutes(c.minutes)), c.expected) << c.minutes;
 }
 
-// The real clock under TZ settings: the zone the server names, and the moment it shows
-// for offset 0.
-class SystemZoneTest : public ::testing::Test {
- protected:
-    void SetUp() override {
-        if (const char* tz = std::getenv("TZ")) saved_ = tz;
+// Runs the real clock under a TZ setting for its lifetime, then puts back the old one.
+class ScopedZone {
+ public:
+    explicit ScopedZone(const char* tz) : hadZone_(std::getenv("TZ") != nullptr) {
+        if (hadZone_) oldZone_ = std::getenv("TZ");
+        setenv("TZ", tz, 1);
     }
-    void TearDown() override {
-        if (saved_) {
-            setenv("TZ", saved_->c_str(), 1);
-        } else {
-            unsetenv("TZ");
-        }
-    }
+    ~ScopedZone() { hadZone_ ? setenv("TZ", oldZone_.c_str(), 1) : unsetenv("TZ"); }
+    ScopedZone(const ScopedZone&) = delete;
+    ScopedZone& operator=(const ScopedZone&) = delete;
 
  private:
-    std::optional<std::string> saved_;
+    bool hadZone_;
+    std::string oldZone_;
 };
 
 std::string UtcMinute() {
@@ -220,22 +220,22 @@ std::string UtcMinute() {
     return twoDigits(long(time.hours().count())) + ":" + twoDigits(long(time.minutes().count()));
 }
 
-TEST_F(SystemZoneTest, ServerZoneText) {
+TEST(SystemZone, ServerZoneText) {
     struct Case {
         const char* tz;
         const char* expected;
     };
     const Case cases[] = {{"UTC0", "GMT"}, {"EST5EDT", "-0500"}, {"IST-5:30", "+0530"}, {"NPT-5:45", "+0545"}};
     for (const Case& c : cases) {
-        setenv("TZ", c.tz, 1);
+        const ScopedZone zone(c.tz);
         EXPECT_EQ(Bytes(KRIDate().Format(Token("GMTo").c_str(), false, KRIDecimal())), c.expected) << c.tz;
     }
 }
 
-TEST_F(SystemZoneTest, OffsetZeroShowsUniversalTime) {
+TEST(SystemZone, OffsetZeroShowsUniversalTime) {
     // Zones without daylight-saving time, whose standard offset is the one in force.
     for (const char* tz : {"UTC0", "EST5", "IST-5:30", "NPT-5:45"}) {
-        setenv("TZ", tz, 1);
+        const ScopedZone zone(tz);
         std::string shown, before, after;
         do {  // a minute that ends between the readings is read again
             before = UtcMinute();

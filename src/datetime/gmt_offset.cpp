@@ -1,5 +1,7 @@
 #include "datetime/gmt_offset.h"
 
+#include <charconv>
+
 #include "foundation/text_utilities.h"
 
 namespace kri {
@@ -52,12 +54,14 @@ KRIString GmtOffsetText(const KRIDecimal& offset) {
     return Compose(Split(offset));
 }
 
-KRIString GmtOffsetTextFromMinutes(std::int32_t minutesEast) {
-    const std::uint32_t magnitude = minutesEast < 0 ? 0u - std::uint32_t(minutesEast) : std::uint32_t(minutesEast);
+KRIString GmtOffsetTextFromMinutes(std::int64_t minutesEast) {
+    const std::uint64_t magnitude = minutesEast < 0 ? 0u - std::uint64_t(minutesEast) : std::uint64_t(minutesEast);
+    char hours[20];
+    const char* end = std::to_chars(hours, hours + sizeof(hours), magnitude / 60).ptr;
     SplitOffset split;
     split.west = minutesEast < 0;
-    split.hours = RadixFormat(magnitude / 60, 10, 1);
-    split.minutes = magnitude % 60;
+    split.hours = KRIString(hours, std::uint32_t(end - hours));
+    split.minutes = std::uint32_t(magnitude % 60);
     return Compose(split);
 }
 

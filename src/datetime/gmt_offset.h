@@ -19,7 +19,7 @@ namespace kri {
 KRIString GmtOffsetText(const KRIDecimal& offset);
 
 // The same text for an offset in whole minutes east of Greenwich.
-KRIString GmtOffsetTextFromMinutes(std::int32_t minutesEast);
+KRIString GmtOffsetTextFromMinutes(std::int64_t minutesEast);
 
 // The offset in whole minutes east, truncated toward zero as its text is; hours beyond
 // 32 bits wrap, as the integer reader does. 0 for an empty offset.

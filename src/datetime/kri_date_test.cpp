@@ -39,8 +39,11 @@ TEST(KRIDate, TimestampPadsEveryFieldButTheYear) {
     EXPECT_EQ(Fields(DateAt(2001, 1, 2, 3, 4, 5)).size(), 14u);
 }
 
-TEST(KRIDate, LeapSecondIsTheNextDaysFirst) {
-    EXPECT_EQ(Fields(DateAt(2016, 12, 31, 23, 59, 60)), "20170101000000");
+TEST(KRIDate, ClockFieldsPastTheirRangeCarry) {
+    EXPECT_EQ(Fields(DateAt(2016, 12, 31, 23, 59, 60)), "20170101000000") << "leap second";
+    EXPECT_EQ(Fields(DateAt(2001, 7, 5, 25, 0, 0)), "20010706010000") << "hour 25";
+    EXPECT_EQ(Fields(DateAt(2001, 7, 40, 0, 0, 0)), "20010809000000") << "day 40";
+    EXPECT_EQ(Fields(DateAt(2001, 13, 1, 0, 0, 0)), "20020101000000") << "month 13";
 }
 
 TEST(KRIDate, Moves) {

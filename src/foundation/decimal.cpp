@@ -125,15 +125,15 @@ void KRIDecimal::Accumulate(const KRIDecimal& other, bool subtract) {
         *this = other;
         if (subtract) {
             char encoding[kMaxEncodingBytes];
-            Store(encoding, Negate(value_.CStr(), encoding));
+            Store(encoding, Negate(value_, encoding));
         }
         return;
     }
     Limbs a, b, result;
-    Unpack(value_.CStr(), a);
-    Unpack(other.value_.CStr(), b);
-    const bool aNegative = IsNegative(value_.CStr());
-    const bool bNegative = IsNegative(other.value_.CStr()) != subtract;
+    Unpack(value_, a);
+    Unpack(other.value_, b);
+    const bool aNegative = IsNegative(value_);
+    const bool bNegative = IsNegative(other.value_) != subtract;
     bool negative = aNegative;
     if (aNegative == bNegative) {
         AddMagnitudes(a, b, result);
@@ -168,14 +168,14 @@ KRIDecimal& KRIDecimal::operator*=(const KRIDecimal& other) {
         return *this;
     }
     Limbs a, b, product;
-    Unpack(value_.CStr(), a);
-    Unpack(other.value_.CStr(), b);
+    Unpack(value_, a);
+    Unpack(other.value_, b);
     MultiplyMagnitudes(a, b, product);
     if (LeadingPower(product) >= IntegerDigits()) {
         SetEmpty();
         return *this;
     }
-    if (RoundResult(product)) StoreMagnitude(product, IsNegative(value_.CStr()) != IsNegative(other.value_.CStr()));
+    if (RoundResult(product)) StoreMagnitude(product, IsNegative(value_) != IsNegative(other.value_));
     return *this;
 }
 
@@ -186,8 +186,8 @@ KRIDecimal& KRIDecimal::operator/=(const KRIDecimal& other) {
         AssignText(kFiftyNines, sizeof(kFiftyNines) - 1);
         return *this;
     }
-    const char* a = value_.CStr();
-    const char* b = other.value_.CStr();
+    const KRIString& a = value_;
+    const KRIString& b = other.value_;
     const std::int32_t shift = Exponent(a) - Exponent(b);
     if (shift >= IntegerDigits()) {
         SetEmpty();
@@ -231,17 +231,20 @@ std::int32_t KRIDecimal::ToInteger() const {
 
 KRIDecimal operator+(const KRIDecimal& left, const KRIDecimal& right) {
     KRIDecimal result(left);
-    return result += right;
+    result += right;
+    return result;
 }
 
 KRIDecimal operator*(const KRIDecimal& left, const KRIDecimal& right) {
     KRIDecimal result(left);
-    return result *= right;
+    result *= right;
+    return result;
 }
 
 KRIDecimal operator/(const KRIDecimal& left, const KRIDecimal& right) {
     KRIDecimal result(left);
-    return result /= right;
+    result /= right;
+    return result;
 }
 
 KRIDecimal operator*(const KRIDecimal& left, std::int32_t right) { return left * KRIDecimal(right); }

@@ -9,17 +9,15 @@ char ExponentByte(std::int32_t exponent, bool negative) {
     return char(negative ? -b : b);
 }
 
-std::int32_t Exponent(const char* value) {
-    int b = static_cast<std::int8_t>(value[1]);
+std::int32_t Exponent(const KRIString& value) {
+    int b = static_cast<std::int8_t>(value.CharAt(1));
     if (IsNegative(value)) b = -b;
     return b >= 10 ? b - 10 : b + 10;
 }
 
-std::uint32_t PairCount(const char* value) { return std::uint32_t(std::strlen(value + 2)); }
-
-void Unpack(const char* value, Limbs& magnitude) {
+void Unpack(const KRIString& value, Limbs& magnitude) {
     const std::int32_t exponent = Exponent(value);
-    const char* pairs = value + 2;
+    const char* pairs = value.CStr() + 2;
     const std::int32_t n = std::int32_t(PairCount(value));
     if (exponent & 1) {
         // The pairs already sit on limb boundaries.
@@ -30,23 +28,22 @@ void Unpack(const char* value, Limbs& magnitude) {
     }
     // The leading digit is the low digit of the top limb: each limb takes the second digit
     // of one pair and the first of the next. A zero lowest limb is left out.
-    const bool zeroBottom = PairValue(pairs[n - 1]) % 10 == 0;
+    const bool zeroBottom = LowDigit(pairs[n - 1]) == 0;
     magnitude.count = n + 1 - (zeroBottom ? 1 : 0);
     magnitude.low = (exponent >> 1) - n + (zeroBottom ? 1 : 0);
-    std::int32_t i = magnitude.count - 1;
-    magnitude.limb[i] = std::uint8_t(PairValue(pairs[0]) / 10);
-    for (std::int32_t j = 0; j < n && --i >= 0; ++j) {
-        const unsigned next = j + 1 < n ? PairValue(pairs[j + 1]) / 10 : 0;
-        magnitude.limb[i] = std::uint8_t(PairValue(pairs[j]) % 10 * 10 + next);
-    }
+    std::uint8_t* limb = magnitude.limb + magnitude.count - 1;
+    *limb = std::uint8_t(HighDigit(pairs[0]));
+    for (std::int32_t j = 0; j + 1 < n; ++j) *--limb = std::uint8_t(LowDigitTens(pairs[j]) + HighDigit(pairs[j + 1]));
+    if (!zeroBottom) *--limb = std::uint8_t(LowDigitTens(pairs[n - 1]));
 }
 
-void UnpackMantissa(const char* value, std::int32_t width, Limbs& mantissa) {
+void UnpackMantissa(const KRIString& value, std::int32_t width, Limbs& mantissa) {
+    const char* pairs = value.CStr() + 2;
     const std::int32_t n = std::int32_t(PairCount(value));
     mantissa.low = 0;
     mantissa.count = width;
     std::memset(mantissa.limb, 0, std::size_t(width - n));
-    for (std::int32_t j = 0; j < n; ++j) mantissa.limb[width - 1 - j] = std::uint8_t(PairValue(value[2 + j]));
+    for (std::int32_t j = 0; j < n; ++j) mantissa.limb[width - 1 - j] = std::uint8_t(PairValue(pairs[j]));
 }
 
 std::uint32_t Pack(const Limbs& magnitude, bool negative, char* out) {
@@ -73,10 +70,11 @@ std::uint32_t Pack(const Limbs& magnitude, bool negative, char* out) {
     return std::uint32_t(p - out);
 }
 
-std::uint32_t Negate(const char* value, char* out) {
-    const std::uint32_t n = std::uint32_t(std::strlen(value));
-    out[0] = value[0] == kPositive ? kNegative : value[0] == kNegative ? kPositive : value[0];
-    for (std::uint32_t i = 1; i < n; ++i) out[i] = char(-static_cast<std::int8_t>(value[i]));
+std::uint32_t Negate(const KRIString& value, char* out) {
+    const std::uint32_t n = value.Length();
+    const char* bytes = value.CStr();
+    out[0] = bytes[0] == kPositive ? kNegative : bytes[0] == kNegative ? kPositive : bytes[0];
+    for (std::uint32_t i = 1; i < n; ++i) out[i] = char(-static_cast<std::int8_t>(bytes[i]));
     return n;
 }
 

@@ -38,6 +38,42 @@ void AddUnit(Limbs& m, std::int32_t power) {
     }
 }
 
+// out becomes m laid over the limbs low..top, zeros where m has none.
+// REQUIRES: low <= m.low and top >= m.Top().
+void SpreadOver(const Limbs& m, std::int32_t low, std::int32_t top, Limbs& out) {
+    out.low = low;
+    out.count = top - low + 1;
+    std::memset(out.limb, 0, std::size_t(out.count));
+    std::memcpy(out.limb + (m.low - low), m.limb, std::size_t(m.count));
+}
+
+// a -= b, leaving a's low index and dropping zero limbs at its top only.
+// REQUIRES: a >= b and a.low <= b.low.
+void SubtractInPlace(Limbs& a, const Limbs& b) {
+    std::uint8_t* limb = a.limb + (b.low - a.low);
+    unsigned borrow = 0;
+    for (std::int32_t i = 0; i < b.count; ++i) {
+        const int t = int(limb[i]) - b.limb[i] - int(borrow);
+        borrow = t < 0;
+        limb[i] = std::uint8_t(t + 100 * int(borrow));
+    }
+    for (std::int32_t i = b.low - a.low + b.count; borrow != 0; ++i) {
+        borrow = a.limb[i] == 0;
+        a.limb[i] = std::uint8_t(borrow ? 99 : a.limb[i] - 1);
+    }
+    while (a.count > 0 && a.limb[a.count - 1] == 0) --a.count;
+}
+
+void MultiplyByTen(Limbs& m) {
+    unsigned carry = 0;
+    for (std::int32_t i = 0; i < m.count; ++i) {
+        const unsigned t = m.limb[i] * 10u + carry;
+        m.limb[i] = std::uint8_t(t % 100);
+        carry = t / 100;
+    }
+    if (carry) m.limb[m.count++] = std::uint8_t(carry);
+}
+
 }  // namespace
 
 std::int32_t LeadingPower(const Limbs& m) {
@@ -63,31 +99,25 @@ int CompareMagnitudes(const Limbs& a, const Limbs& b) {
 }
 
 void AddMagnitudes(const Limbs& a, const Limbs& b, Limbs& sum) {
-    sum.low = std::min(a.low, b.low);
-    const std::int32_t top = std::max(a.Top(), b.Top());
-    sum.count = top - sum.low + 1;
+    SpreadOver(a, std::min(a.low, b.low), std::max(a.Top(), b.Top()), sum);
+    std::uint8_t* limb = sum.limb + (b.low - sum.low);
     unsigned carry = 0;
-    for (std::int32_t i = 0; i < sum.count; ++i) {
-        const std::int32_t k = sum.low + i;
-        const unsigned t = unsigned(a.At(k)) + b.At(k) + carry;
+    for (std::int32_t i = 0; i < b.count; ++i) {
+        const unsigned t = unsigned(limb[i]) + b.limb[i] + carry;
         carry = t >= 100;
-        sum.limb[i] = std::uint8_t(carry ? t - 100 : t);
+        limb[i] = std::uint8_t(t - 100 * carry);
     }
-    if (carry) sum.limb[sum.count++] = 1;
+    for (std::int32_t i = b.low - sum.low + b.count; carry != 0; ++i) {
+        if (i == sum.count) sum.limb[sum.count++] = 0;
+        carry = sum.limb[i] == 99;
+        sum.limb[i] = std::uint8_t(carry ? 0 : sum.limb[i] + 1);
+    }
     Trim(sum);
 }
 
 void SubtractMagnitudes(const Limbs& a, const Limbs& b, Limbs& difference) {
-    difference.low = std::min(a.low, b.low);
-    difference.count = a.Top() - difference.low + 1;
-    int borrow = 0;
-    for (std::int32_t i = 0; i < difference.count; ++i) {
-        const std::int32_t k = difference.low + i;
-        int t = int(a.At(k)) - b.At(k) - borrow;
-        borrow = t < 0;
-        if (borrow) t += 100;
-        difference.limb[i] = std::uint8_t(t);
-    }
+    SpreadOver(a, std::min(a.low, b.low), a.Top(), difference);
+    SubtractInPlace(difference, b);
     Trim(difference);
 }
 
@@ -105,16 +135,6 @@ void MultiplyMagnitudes(const Limbs& a, const Limbs& b, Limbs& product) {
         carry = t / 100;
     }
     Trim(product);
-}
-
-void MultiplyByTen(Limbs& m) {
-    unsigned carry = 0;
-    for (std::int32_t i = 0; i < m.count; ++i) {
-        const unsigned t = m.limb[i] * 10u + carry;
-        m.limb[i] = std::uint8_t(t % 100);
-        carry = t / 100;
-    }
-    if (carry) m.limb[m.count++] = std::uint8_t(carry);
 }
 
 bool RoundToScale(Limbs& m, std::int32_t scale) {
@@ -143,20 +163,13 @@ void LongDivide(const Limbs& dividend, const Limbs& divisor, std::int32_t first,
     quotient.count = (first >> 1) - quotient.low + 1;
     std::memset(quotient.limb, 0, std::size_t(quotient.count));
 
-    // The remainder moves between two slots, since a subtraction cannot write its operand.
-    Limbs remainder[2];
-    remainder[0] = dividend;
-    int current = 0;
+    Limbs remainder = dividend;
     for (std::int32_t power = first; power >= last; --power) {
         unsigned digit = 0;
-        while (CompareMagnitudes(remainder[current], divisor) >= 0) {
-            SubtractMagnitudes(remainder[current], divisor, remainder[1 - current]);
-            current = 1 - current;
-            ++digit;
-        }
+        for (; CompareMagnitudes(remainder, divisor) >= 0; ++digit) SubtractInPlace(remainder, divisor);
         quotient.limb[(power >> 1) - quotient.low] += std::uint8_t((power & 1) ? 10 * digit : digit);
-        if (remainder[current].IsZero()) break;
-        MultiplyByTen(remainder[current]);
+        if (remainder.IsZero()) break;
+        MultiplyByTen(remainder);
     }
     Trim(quotient);
 }

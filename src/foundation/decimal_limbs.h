@@ -36,7 +36,7 @@ struct Limbs {
     std::int32_t Top() const { return low + count - 1; }
     // The limb of index k, 0 outside the stored ones.
     std::uint8_t At(std::int32_t k) const {
-        return (k < low || k > low + count - 1) ? 0 : limb[k - low];
+        return std::uint32_t(k - low) < std::uint32_t(count) ? limb[k - low] : 0;
     }
 };
 
@@ -54,9 +54,6 @@ void AddMagnitudes(const Limbs& a, const Limbs& b, Limbs& sum);
 // REQUIRES: a >= b.
 void SubtractMagnitudes(const Limbs& a, const Limbs& b, Limbs& difference);
 void MultiplyMagnitudes(const Limbs& a, const Limbs& b, Limbs& product);
-
-// Multiplies in place by ten.
-void MultiplyByTen(Limbs& m);
 
 // Keeps the digits down to the power 10^-scale; when the first dropped digit is 5 or
 // more, the last kept one rises by one with carry (half away from zero). Returns true

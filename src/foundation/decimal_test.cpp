@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/decimal_comma_locale.h"
 #include "foundation/decimal_encoding.h"
 #include "foundation/decimal_text.h"
 
@@ -316,7 +317,7 @@ TEST(DecimalConversions, Reals) {
 }
 
 TEST(DecimalConversions, RealsIgnoreTheProcessLocale) {
-    ASSERT_NE(std::setlocale(LC_ALL, "de_DE.UTF-8"), nullptr) << "scripts/bootstrap installs locales-all";
+    ASSERT_NE(std::setlocale(LC_ALL, kri::kDecimalCommaLocale), nullptr) << "scripts/bootstrap installs locales-all";
     const std::string text = TextOf(KRIDecimal(2.5));
     std::setlocale(LC_ALL, "C");
     EXPECT_EQ(text, "2.5");

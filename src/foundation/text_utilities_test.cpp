@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string>
 
+#include "foundation/decimal_comma_locale.h"
+
 namespace kri {
 namespace {
 
@@ -135,7 +137,7 @@ TEST(ParseReal, Table) {
 }
 
 TEST(ParseReal, IgnoresTheProcessLocale) {
-    ASSERT_NE(std::setlocale(LC_ALL, "de_DE.UTF-8"), nullptr) << "scripts/bootstrap installs locales-all";
+    ASSERT_NE(std::setlocale(LC_ALL, kDecimalCommaLocale), nullptr) << "scripts/bootstrap installs locales-all";
     ASSERT_STREQ(std::localeconv()->decimal_point, ",");
     const double point = ParseReal("1.5");
     const double comma = ParseReal("1,5");

@@ -1,5 +1,6 @@
 #include "mail/attachment_part.h"
 
+#include "crypto/base64.h"
 #include "mail/message_text.h"
 
 namespace kri {

@@ -11,7 +11,7 @@
 
 #include <cstdint>
 
-#include "crypto/base64.h"
+#include "crypto/byte_source.h"
 #include "foundation/text_string.h"
 
 namespace kri {

@@ -13,7 +13,7 @@
 
 #include <cstdint>
 
-#include "crypto/base64.h"
+#include "crypto/byte_source.h"
 #include "mail/mail_fields.h"
 
 class KRIMailRequest : public KRIObject {

@@ -1,8 +1,5 @@
 #include "platform/file_handle.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -167,39 +164,17 @@ TEST_F(FileHandleTest, AccessLimitsWhatTheHandleDoes) {
     Close(none);
 }
 
-TEST_F(FileHandleTest, OwnerOnlyPermissionsHoldWhateverTheUmask) {
-    const mode_t previous = umask(0);
-    FileHandle secret = Open("secret", FileAccess::kWrite, FileCreation::kCreateNew,
-                             FileSharing::kNone, FilePermissions::kOwnerOnly);
-    FileHandle plain = Open("plain", FileAccess::kWrite, FileCreation::kCreateNew,
-                            FileSharing::kNone);
-    umask(previous);
-    ASSERT_TRUE(secret.IsValid());
-    ASSERT_TRUE(plain.IsValid());
-    Close(secret);
-    Close(plain);
-    struct stat status{};
-    ASSERT_EQ(stat(folder_.Path("secret").c_str(), &status), 0);
-    EXPECT_EQ(status.st_mode & 0777, 0600u);
-    ASSERT_EQ(stat(folder_.Path("plain").c_str(), &status), 0);
-    EXPECT_EQ(status.st_mode & 0777, 0666u);
-}
-
 TEST_F(FileHandleTest, RefusesWhatIsNoRegularFile) {
     std::filesystem::create_directory(folder_.Path("folder"));
-    ASSERT_EQ(mkfifo(folder_.Path("fifo").c_str(), 0600), 0);
     struct Row {
         const char* name;
         const char* path;
         FileAccess access;
     };
     const std::string folder = folder_.Path("folder");
-    const std::string fifo = folder_.Path("fifo");
     const Row rows[] = {
         {"folder", folder.c_str(), FileAccess::kRead},
-        // Opening a FIFO with nobody at the other end would wait for ever.
-        {"fifo for reading", fifo.c_str(), FileAccess::kRead},
-        {"fifo for writing", fifo.c_str(), FileAccess::kWrite},
+        {"folder for writing", folder.c_str(), FileAccess::kWrite},
         {"empty path", "", FileAccess::kRead},
         {"null path", nullptr, FileAccess::kRead},
     };

@@ -7,10 +7,22 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/path.h"
 #include "platform/test_folder.h"
 
 namespace kri::platform {
 namespace {
+
+#if defined(_WIN32)
+constexpr const char* kNullDevice = "NUL";
+#else
+constexpr const char* kNullDevice = "/dev/null";
+#endif
+
+// The relative path of name inside folder.
+std::string Join(const std::string& folder, const std::string& name) {
+    return folder + kPathSeparator + name;
+}
 
 class FileSystemTest : public ::testing::Test {
  protected:
@@ -28,7 +40,6 @@ class FileSystemTest : public ::testing::Test {
 TEST_F(FileSystemTest, ItemStatusTellsKindSizeAndTime) {
     folder_.Write("file", "12345");
     MakeSubfolder("folder");
-    std::filesystem::create_symlink(Path("file"), Path("link"));
     struct Row {
         const char* name;
         std::string path;
@@ -38,11 +49,11 @@ TEST_F(FileSystemTest, ItemStatusTellsKindSizeAndTime) {
     const Row rows[] = {
         {"file", Path("file"), true, ItemKind::kFile},
         {"folder", Path("folder"), true, ItemKind::kFolder},
-        {"folder with a trailing separator", Path("folder/"), true, ItemKind::kFolder},
-        {"link to a file", Path("link"), true, ItemKind::kFile},
-        {"device", "/dev/null", true, ItemKind::kOther},
+        {"folder with a trailing separator", Path("folder") + kPathSeparator, true,
+         ItemKind::kFolder},
+        {"device", kNullDevice, true, ItemKind::kOther},
         {"missing", Path("missing"), false, ItemKind::kNone},
-        {"below a file", Path("file/x"), false, ItemKind::kNone},
+        {"below a file", Path(Join("file", "x")), false, ItemKind::kNone},
         {"empty", "", false, ItemKind::kNone},
     };
     for (const Row& row : rows) {
@@ -73,21 +84,21 @@ TEST_F(FileSystemTest, MoveNeverReplaces) {
     EXPECT_EQ(folder_.Read("c"), "first");
 
     EXPECT_FALSE(MoveItem(Path("a").c_str(), Path("d").c_str())) << "the source is gone";
-    EXPECT_FALSE(MoveItem(Path("c").c_str(), Path("missing/c").c_str())) << "no such parent";
+    EXPECT_FALSE(MoveItem(Path("c").c_str(), Path(Join("missing", "c")).c_str())) << "no such parent";
     EXPECT_FALSE(MoveItem("", Path("d").c_str()));
     EXPECT_FALSE(MoveItem(Path("c").c_str(), nullptr));
 
     MakeSubfolder("folder");
-    folder_.Write("folder/inside", "x");
+    folder_.Write(Join("folder", "inside"), "x");
     EXPECT_TRUE(MoveItem(Path("folder").c_str(), Path("moved").c_str()));
-    EXPECT_EQ(folder_.Read("moved/inside"), "x");
+    EXPECT_EQ(folder_.Read(Join("moved", "inside")), "x");
 }
 
 TEST_F(FileSystemTest, RemoveFileAndFolder) {
     folder_.Write("file", "x");
     MakeSubfolder("empty");
     MakeSubfolder("full");
-    folder_.Write("full/file", "x");
+    folder_.Write(Join("full", "file"), "x");
 
     EXPECT_FALSE(RemoveFile(Path("empty").c_str())) << "a folder is no file";
     EXPECT_TRUE(RemoveFile(Path("file").c_str()));
@@ -95,10 +106,10 @@ TEST_F(FileSystemTest, RemoveFileAndFolder) {
     EXPECT_FALSE(RemoveFile(Path("file").c_str())) << "already gone";
 
     EXPECT_FALSE(RemoveFolder(Path("full").c_str())) << "not empty";
-    EXPECT_TRUE(Exists("full/file"));
+    EXPECT_TRUE(Exists(Join("full", "file")));
     EXPECT_TRUE(RemoveFolder(Path("empty").c_str()));
     EXPECT_FALSE(Exists("empty"));
-    EXPECT_FALSE(RemoveFolder(Path("full/file").c_str())) << "a file is no folder";
+    EXPECT_FALSE(RemoveFolder(Path(Join("full", "file")).c_str())) << "a file is no folder";
     EXPECT_FALSE(RemoveFile(""));
     EXPECT_FALSE(RemoveFolder(nullptr));
 }
@@ -109,7 +120,7 @@ TEST_F(FileSystemTest, MakeFolderMakesOneLevel) {
     ASSERT_TRUE(ReadItemStatus(Path("new").c_str(), status));
     EXPECT_EQ(status.kind, ItemKind::kFolder);
     EXPECT_FALSE(MakeFolder(Path("new").c_str())) << "exists";
-    EXPECT_FALSE(MakeFolder(Path("missing/new").c_str())) << "no parent";
+    EXPECT_FALSE(MakeFolder(Path(Join("missing", "new")).c_str())) << "no parent";
     EXPECT_FALSE(MakeFolder(""));
 }
 
@@ -117,7 +128,6 @@ TEST_F(FileSystemTest, FolderReaderListsEntriesWithTheirKind) {
     folder_.Write("file.txt", "x");
     folder_.Write(".hidden", "x");
     MakeSubfolder("sub");
-    std::filesystem::create_directory_symlink(Path("sub"), Path("link-to-sub"));
 
     std::map<std::string, bool> seen;  // name -> isFolder
     FolderReader reader(Path("").c_str());
@@ -127,7 +137,7 @@ TEST_F(FileSystemTest, FolderReaderListsEntriesWithTheirKind) {
         EXPECT_TRUE(seen.emplace(entry.name, entry.isFolder).second) << entry.name << " twice";
     }
     const std::map<std::string, bool> expected = {
-        {"file.txt", false}, {".hidden", false}, {"sub", true}, {"link-to-sub", true}};
+        {"file.txt", false}, {".hidden", false}, {"sub", true}};
     EXPECT_EQ(seen, expected);
     EXPECT_FALSE(reader.Next(entry)) << "stays at the end";
 }

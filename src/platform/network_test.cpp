@@ -1,11 +1,5 @@
 #include "platform/network.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <atomic>
 #include <cstring>
 #include <string>
@@ -15,69 +9,10 @@
 #include <gtest/gtest.h>
 
 #include "platform/clock.h"
+#include "platform/loopback_server.h"
 
 namespace kri::platform {
 namespace {
-
-constexpr std::uint32_t kLoopback = 0x7F000001;
-
-// A listening TCP socket on 127.0.0.1 with a port of the system's choice: the peer the
-// client calls talk to.
-class LoopbackServer {
- public:
-    LoopbackServer() {
-        listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(kLoopback);
-        socklen_t length = sizeof address;
-        if (bind(listener_, reinterpret_cast<sockaddr*>(&address), length) == 0 &&
-            listen(listener_, 4) == 0 &&
-            getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length) == 0) {
-            port_ = ntohs(address.sin_port);
-        }
-    }
-    ~LoopbackServer() {
-        if (peer_ >= 0) ::close(peer_);
-        ::close(listener_);
-    }
-
-    std::uint16_t Port() const { return port_; }
-
-    // Takes the waiting connection; false when none arrives within a few seconds.
-    bool Accept() {
-        pollfd entry{listener_, POLLIN, 0};
-        if (poll(&entry, 1, 5000) != 1) return false;
-        peer_ = ::accept(listener_, nullptr, nullptr);
-        return peer_ >= 0;
-    }
-
-    void Write(const std::string& text) {
-        ASSERT_EQ(::write(peer_, text.data(), text.size()), static_cast<ssize_t>(text.size()));
-    }
-
-    // Reads until count bytes arrived or the client closed.
-    std::string Read(std::size_t count) {
-        std::string got;
-        char block[4096];
-        while (got.size() < count) {
-            ssize_t n = ::read(peer_, block, std::min(sizeof block, count - got.size()));
-            if (n <= 0) break;
-            got.append(block, static_cast<std::size_t>(n));
-        }
-        return got;
-    }
-
-    void ClosePeer() {
-        ::close(peer_);
-        peer_ = -1;
-    }
-
- private:
-    int listener_ = -1;
-    int peer_ = -1;
-    std::uint16_t port_ = 0;
-};
 
 // A client connected to a fresh loopback server, network started for the test's length.
 class ConnectionTest : public ::testing::Test {
@@ -129,7 +64,7 @@ TEST_F(ConnectionTest, SendsAndReceives) {
     ASSERT_TRUE(Send(client_, command.data(), command.size()));
     EXPECT_EQ(server_.Read(command.size()), command);
 
-    server_.Write("250 OK\r\n");
+    ASSERT_TRUE(server_.Write("250 OK\r\n"));
     ASSERT_EQ(WaitReadable(client_, 5000), WaitResult::kReady);
     char reply[64] = {};
     EXPECT_EQ(Receive(client_, reply, sizeof reply), 8);

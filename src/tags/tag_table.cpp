@@ -2,6 +2,8 @@
 
 #include "tags/argument_tags.h"
 #include "tags/button_tag.h"
+#include "tags/pgp_tag.h"
+#include "tags/send_mail_tag.h"
 #include "tags/validate_data_tag.h"
 
 namespace kri {
@@ -12,7 +14,9 @@ namespace {
 const TagRecord kTags[] = {
     {KRINameKey("kriButton", true), ButtonTag},
     {KRINameKey("kriPathArgument", true), PathArgumentTag},
+    {KRINameKey("kriPGP", true), PgpTag},
     {KRINameKey("kriPostArgument", true), PostArgumentTag},
+    {KRINameKey("kriSendMail", true), SendMailTag},
     {KRINameKey("kriValidateData", true), ValidateDataTag},
     {KRINameKey(), nullptr},
 };

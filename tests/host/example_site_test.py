@@ -19,7 +19,9 @@ def with_field(name, value):
 class ExampleSiteTest(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
-        cls.host = RunningHost(password="example")
+        # Mail from the contact pages goes to a closed port, never to a sink a developer runs.
+        cls.host = RunningHost(password="example",
+                               preferences={"useMailServerName": "Always", "mailServerName": "127.0.0.1:1"})
         cls.tags = cls.host.registered_tags()
 
     @classmethod
@@ -60,14 +62,16 @@ class ExampleSiteTest(unittest.TestCase):
         ("invalid page names the field", {"kriPathArgument", "kriValidateData"}, "GET", "/form-invalid.html?field=age",
          None, 200, ["The <strong>age</strong> field"]),
         ("path arguments", {"kriPathArgument", "kriValidateData"}, "GET", "/path-arguments.html?color=teal&size=M&size=L",
-         None, 200, ["<dd>teal</dd>", "<dd>M and L</dd>", "<dd>color, size, size</dd>", "<dd>teal, M, L</dd>"]),
+         None, 200, ["<dd>teal</dd>", "<dd>M and L</dd>", "<dd>(color, size, size)</dd>", "<dd>(teal, M, L)</dd>"]),
         ("path arguments absent", {"kriPathArgument", "kriValidateData"}, "GET", "/path-arguments.html", None, 200,
-         ["<dd>none given</dd>", "<dd>none</dd>"]),
+         ["<dd>none given</dd>", "<dd>()</dd>"]),
         ("buttons", {"kriButton"}, "GET", "/buttons.html", None, 200,
          ["<input type=\"submit\" name=\"choice\" value=\"Plain submit\">",
           "<input type=\"image\" name=\"picture\" value=\"Image\" src=\"/images/go.svg\" border=\"0\">"]),
         ("image button coordinates", {"kriPathArgument", "kriValidateData"}, "GET", "/buttons.html?picture.x=3&picture.y=4",
-         None, 200, ["The browser sent: <strong>picture.x, picture.y</strong>"]),
+         None, 200, ["The browser sent the names <strong>(picture.x, picture.y)</strong>"]),
+        ("path arguments with markup in a name", {"kriPathArgument", "kriValidateData"}, "GET",
+         "/path-arguments.html?%3Cb%3E=1", None, 200, ["<dt>all names</dt><dd>invalid data</dd>"]),
         ("encryption page", {"kriPGP", "kriPostArgument"}, "GET", "/pgp.html", None, 200,
          ["-----BEGIN PGP MESSAGE-----", "<strong>Quillet kept this sentence secret."]),
         ("contact form", {"kriButton"}, "GET", "/contact.html", None, 200,

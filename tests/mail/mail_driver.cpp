@@ -22,7 +22,7 @@
 #include <string>
 #include <vector>
 
-#include "crypto/base64.h"
+#include "crypto/byte_source.h"
 #include "mail/kri_email.h"
 #include "mail/kri_mail_request.h"
 #include "mail/mail_threads.h"

@@ -1,11 +1,9 @@
 #include "support/loaded_module.h"
 
-#include <dlfcn.h>
-
 #include <cstdlib>
 #include <stdexcept>
 
-#include "support/elf_symbols.h"
+#include "support/module_library.h"
 
 namespace kri::test {
 namespace {
@@ -21,23 +19,23 @@ std::string ModulePath(const char* path) {
 }  // namespace
 
 LoadedModule::LoadedModule(const char* path) : path_(ModulePath(path)) {
-    // The module stays mapped until the process ends: its statically linked C++ runtime
+    // The module stays loaded until the process ends: its statically linked C++ runtime
     // keeps heap blocks that only its own data segment points to, and a mail thread may
     // still be running its code.
-    handle_ = dlopen(path_.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
-    if (handle_ == nullptr)
-        throw std::runtime_error("cannot load module: " + std::string(dlerror()));
-    entry_ = reinterpret_cast<KRIEntryPoint>(dlsym(handle_, "ProcessKRIRequest"));
+    std::string error;
+    handle_ = library::Open(path_, error);
+    if (handle_ == nullptr) throw std::runtime_error("cannot load module: " + error);
+    entry_ = reinterpret_cast<KRIEntryPoint>(library::Find(handle_, "ProcessKRIRequest"));
     if (entry_ == nullptr) {
-        dlclose(handle_);
+        library::Close(handle_);
         throw std::runtime_error(path_ + " does not export ProcessKRIRequest");
     }
 }
 
-LoadedModule::~LoadedModule() { dlclose(handle_); }
+LoadedModule::~LoadedModule() { library::Close(handle_); }
 
 std::vector<std::string> LoadedModule::ExportedSymbols() const {
-    return DefinedDynamicSymbols(path_);
+    return library::ExportedNames(handle_, path_);
 }
 
 }  // namespace kri::test

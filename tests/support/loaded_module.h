@@ -1,7 +1,7 @@
 // LoadedModule: the built module, loaded the way a host loads it (dlopen with RTLD_NOW and
-// RTLD_LOCAL), for tests that drive it through ProcessKRIRequest. The module is never
-// unmapped: loading the same path again in a process yields the same instance, with the
-// state the module kept (its allocator pair from 'MIni').
+// RTLD_LOCAL, LoadLibraryW on Windows), for tests that drive it through ProcessKRIRequest.
+// The module is never unloaded: loading the same path again in a process yields the same
+// instance, with the state the module kept (its allocator pair from 'MIni').
 //
 // Thread rules: the object is immutable after construction; calls through it may come from
 // any thread, as the module allows.

@@ -2,17 +2,16 @@
 // child processes never hands them our connections. Waiting uses poll, which, unlike
 // select, has no limit on the descriptor number (a busy server easily passes 1024).
 #include <arpa/inet.h>
-#include <netdb.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
 
 #include "platform/clock.h"
 #include "platform/network.h"
+#include "platform/send_all.h"
 
 namespace kri::platform {
 namespace {
@@ -58,32 +57,7 @@ bool FinishInterruptedConnect(int fd) {
     return getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &length) == 0 && error == 0;
 }
 
-// The IPv4 addresses of name, or null; flags are getaddrinfo's. The caller frees the
-// list with freeaddrinfo.
-addrinfo* ResolveIPv4(const char* name, int flags) {
-    addrinfo hints{};
-    hints.ai_family = AF_INET;
-    hints.ai_socktype = SOCK_STREAM;
-    hints.ai_flags = flags;
-    addrinfo* found = nullptr;
-    return getaddrinfo(name, nullptr, &hints, &found) == 0 ? found : nullptr;
-}
-
 }  // namespace
-
-bool LookupIPv4(const char* host, std::uint32_t& address) {
-    if (host == nullptr || *host == '\0') {
-        return false;
-    }
-    addrinfo* found = ResolveIPv4(host, 0);
-    if (found == nullptr) {
-        return false;
-    }
-    const auto* ipv4 = reinterpret_cast<const sockaddr_in*>(found->ai_addr);
-    address = ntohl(ipv4->sin_addr.s_addr);
-    freeaddrinfo(found);
-    return true;
-}
 
 SocketHandle TcpConnect(std::uint32_t address, std::uint16_t port) {
     int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
@@ -104,19 +78,13 @@ SocketHandle TcpConnect(std::uint32_t address, std::uint16_t port) {
 }
 
 bool Send(SocketHandle socket, const void* data, std::size_t size) {
-    const auto* next = static_cast<const char*>(data);
-    while (size > 0) {
-        ssize_t sent = ::send(Descriptor(socket), next, size, MSG_NOSIGNAL);
-        if (sent < 0 && errno == EINTR) {
-            continue;
-        }
-        if (sent <= 0) {
-            return false;
-        }
-        next += sent;
-        size -= static_cast<std::size_t>(sent);
-    }
-    return true;
+    return SendAll(data, size, [socket](const char* next, std::size_t left) {
+        ssize_t sent;
+        do {
+            sent = ::send(Descriptor(socket), next, left, MSG_NOSIGNAL);
+        } while (sent < 0 && errno == EINTR);
+        return sent;
+    });
 }
 
 WaitResult WaitReadable(SocketHandle socket, int timeoutMs) {
@@ -147,26 +115,6 @@ void Close(SocketHandle& socket) {
         ::close(Descriptor(socket));
         socket = SocketHandle{};
     }
-}
-
-bool LocalHostName(char* out, std::size_t size) {
-    char name[256];
-    if (out == nullptr || size == 0 || gethostname(name, sizeof name) != 0) {
-        return false;
-    }
-    name[sizeof name - 1] = '\0';
-    addrinfo* found = ResolveIPv4(name, AI_CANONNAME);
-    if (found == nullptr) {
-        return false;
-    }
-    const char* official = found->ai_canonname != nullptr ? found->ai_canonname : name;
-    std::size_t length = std::strlen(official);
-    bool fits = length < size;
-    if (fits) {
-        std::memcpy(out, official, length + 1);
-    }
-    freeaddrinfo(found);
-    return fits;
 }
 
 }  // namespace kri::platform

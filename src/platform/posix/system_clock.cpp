@@ -3,9 +3,9 @@
 #include <time.h>
 
 #include <mutex>
-#include <new>
 
 #include "platform/clock.h"
+#include "platform/immortal.h"
 
 namespace kri::platform {
 namespace {
@@ -47,12 +47,6 @@ class PosixClock final : public Clock {
 
 }  // namespace
 
-const Clock& SystemClock() {
-    // Built in place and never destroyed, so detached threads still running while the
-    // process exits can go on reading it.
-    alignas(PosixClock) static unsigned char storage[sizeof(PosixClock)];
-    static const Clock* clock = new (storage) PosixClock;
-    return *clock;
-}
+const Clock& SystemClock() { return Immortal<PosixClock>(); }
 
 }  // namespace kri::platform

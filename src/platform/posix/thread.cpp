@@ -9,11 +9,10 @@
 #include <new>
 
 #include "platform/thread.h"
+#include "platform/thread_jobs.h"
 
 namespace kri::platform {
 namespace {
-
-constexpr unsigned char kUnusedStackByte = 0xA5;
 
 std::size_t RoundUp(std::size_t value, std::size_t unit) {
     return (value + unit - 1) / unit * unit;
@@ -27,14 +26,6 @@ std::size_t StackSizeFor(std::size_t usableBytes) {
     const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
     const auto minimum = static_cast<std::size_t>(sysconf(_SC_THREAD_STACK_MIN));
     return RoundUp(usableBytes, page) + RoundUp(minimum, page);
-}
-
-void RunGuarded(ThreadEntry entry, void* argument) {
-    try {
-        entry(argument);
-    } catch (...) {
-        // Nobody is left to hear of it; ending the host process would be worse.
-    }
 }
 
 bool Launch(void* (*main)(void*), void* job, std::size_t stackBytes, bool detached,
@@ -51,21 +42,13 @@ bool Launch(void* (*main)(void*), void* job, std::size_t stackBytes, bool detach
     return started;
 }
 
-struct DetachedJob {
-    ThreadEntry entry;
-    void* argument;
-};
-
-void* DetachedMain(void* raw) {
-    DetachedJob job = *static_cast<DetachedJob*>(raw);
-    delete static_cast<DetachedJob*>(raw);
-    RunGuarded(job.entry, job.argument);
+void* DetachedMain(void* job) {
+    RunDetachedJob(static_cast<ThreadJob*>(job));
     return nullptr;
 }
 
 struct MeasuredJob {
-    ThreadEntry entry;
-    void* argument;
+    ThreadJob job;
     std::size_t peak;
 };
 
@@ -82,44 +65,18 @@ unsigned char* StackLow() {
     return static_cast<unsigned char*>(low);
 }
 
-// Lays the pattern into the free stack from low up to a little below this function's
-// own frame. The sanitizer must not check these writes: they land below the stack
-// pointer, in memory no frame owns yet.
-__attribute__((noinline, no_sanitize_address)) void FillFreeStack(unsigned char* low) {
-    constexpr std::size_t kOwnFrameMargin = 512;
-    auto* top = static_cast<unsigned char*>(__builtin_frame_address(0)) - kOwnFrameMargin;
-    for (volatile unsigned char* p = low; p < top; ++p) {
-        *p = kUnusedStackByte;
-    }
-}
-
-// The lowest address above low whose pattern byte was overwritten.
-__attribute__((noinline, no_sanitize_address)) unsigned char* HighWaterMark(unsigned char* low,
-                                                                            unsigned char* top) {
-    volatile unsigned char* p = low;
-    while (p < top && *p == kUnusedStackByte) {
-        ++p;
-    }
-    return const_cast<unsigned char*>(p);
-}
-
 void* MeasuredMain(void* raw) {
-    auto* job = static_cast<MeasuredJob*>(raw);
-    auto* top = static_cast<unsigned char*>(__builtin_frame_address(0));
-    unsigned char* low = StackLow();
-    if (low == nullptr) {
-        return nullptr;
+    auto* measured = static_cast<MeasuredJob*>(raw);
+    if (unsigned char* low = StackLow()) {
+        measured->peak = RunMeasuredJob(measured->job, low);
     }
-    FillFreeStack(low);
-    RunGuarded(job->entry, job->argument);
-    job->peak = static_cast<std::size_t>(top - HighWaterMark(low, top));
     return nullptr;
 }
 
 }  // namespace
 
 bool StartDetachedThread(ThreadEntry entry, void* argument, std::size_t stackBytes) {
-    auto* job = new (std::nothrow) DetachedJob{entry, argument};
+    auto* job = new (std::nothrow) ThreadJob{entry, argument};
     if (job == nullptr) {
         return false;
     }
@@ -132,13 +89,13 @@ bool StartDetachedThread(ThreadEntry entry, void* argument, std::size_t stackByt
 }
 
 std::size_t MeasurePeakStackUse(ThreadEntry entry, void* argument, std::size_t stackBytes) {
-    MeasuredJob job{entry, argument, 0};
+    MeasuredJob measured{{entry, argument}, 0};
     pthread_t thread;
-    if (!Launch(MeasuredMain, &job, stackBytes, false, thread)) {
+    if (!Launch(MeasuredMain, &measured, stackBytes, false, thread)) {
         return 0;
     }
     pthread_join(thread, nullptr);
-    return job.peak;
+    return measured.peak;
 }
 
 }  // namespace kri::platform

@@ -1,4 +1,4 @@
-#include "support/elf_symbols.h"
+#include "support/posix/elf_symbols.h"
 
 #include <elf.h>
 #include <link.h>

@@ -1,0 +1,61 @@
+// The owner-only access list, built from the process token's user.
+#include "platform/win32/owner_only_security.h"
+
+#include <new>
+
+namespace kri::platform {
+namespace {
+
+// Reads the process token's user into user; false when it cannot be read.
+bool ReadTokenUser(HANDLE token, std::vector<unsigned char>& user) {
+    DWORD size = 0;
+    GetTokenInformation(token, TokenUser, nullptr, 0, &size);
+    if (size == 0) {
+        return false;
+    }
+    user.resize(size);
+    return GetTokenInformation(token, TokenUser, user.data(), size, &size) != 0;
+}
+
+}  // namespace
+
+SECURITY_ATTRIBUTES* OwnerOnlySecurity::Attributes() {
+    try {
+        if (!ReadProcessUser() || !BuildAccessList()) {
+            return nullptr;
+        }
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+    auto* list = reinterpret_cast<ACL*>(accessList_.data());
+    if (!InitializeSecurityDescriptor(&descriptor_, SECURITY_DESCRIPTOR_REVISION) ||
+        !SetSecurityDescriptorDacl(&descriptor_, TRUE, list, FALSE) ||
+        !SetSecurityDescriptorControl(&descriptor_, SE_DACL_PROTECTED, SE_DACL_PROTECTED)) {
+        return nullptr;
+    }
+    attributes_.nLength = sizeof attributes_;
+    attributes_.lpSecurityDescriptor = &descriptor_;
+    attributes_.bInheritHandle = FALSE;
+    return &attributes_;
+}
+
+bool OwnerOnlySecurity::ReadProcessUser() {
+    HANDLE token = nullptr;
+    if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token)) {
+        return false;
+    }
+    const bool read = ReadTokenUser(token, user_);
+    CloseHandle(token);
+    return read;
+}
+
+bool OwnerOnlySecurity::BuildAccessList() {
+    SID* sid = static_cast<SID*>(reinterpret_cast<TOKEN_USER*>(user_.data())->User.Sid);
+    const DWORD size = sizeof(ACL) + sizeof(ACCESS_ALLOWED_ACE) + GetLengthSid(sid);
+    accessList_.resize(size);
+    auto* list = reinterpret_cast<ACL*>(accessList_.data());
+    return InitializeAcl(list, size, ACL_REVISION) &&
+           AddAccessAllowedAce(list, ACL_REVISION, FILE_ALL_ACCESS, sid);
+}
+
+}  // namespace kri::platform

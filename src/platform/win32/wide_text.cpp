@@ -1,0 +1,50 @@
+// UTF-8 and UTF-16 through MultiByteToWideChar and WideCharToMultiByte.
+#include "platform/win32/wide_text.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstring>
+#include <new>
+
+namespace kri::platform {
+
+bool ToWide(const char* utf8, std::wstring& wide) {
+    wide.clear();
+    if (utf8 == nullptr || *utf8 == '\0') {
+        return false;
+    }
+    const std::size_t length = std::strlen(utf8);
+    if (length > INT_MAX) {
+        return false;
+    }
+    const int bytes = static_cast<int>(length);
+    const int units = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8, bytes, nullptr, 0);
+    if (units <= 0) {
+        return false;
+    }
+    try {
+        wide.resize(static_cast<std::size_t>(units));
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    if (MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8, bytes, wide.data(), units) !=
+        units) {
+        wide.clear();
+        return false;
+    }
+    return true;
+}
+
+bool ToUtf8(const wchar_t* wide, char* out, std::size_t size) {
+    if (wide == nullptr || out == nullptr || size == 0) {
+        return false;
+    }
+    const int room = static_cast<int>(std::min<std::size_t>(size, INT_MAX));
+    // The count -1 converts the terminating NUL too.
+    return WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, wide, -1, out, room, nullptr,
+                               nullptr) > 0;
+}
+
+}  // namespace kri::platform

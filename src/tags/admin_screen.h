@@ -1,0 +1,64 @@
+// What the four failed-mail administration screens share: the request they answer, the
+// open log, the page they post back to, the form-field names, the pieces of form markup,
+// and the reading of the values a screen posted. Every value that came from a page, a
+// report or the log is HTML-escaped where it is written; fixed markup is written as is.
+//
+// Thread rules: a screen belongs to the request's thread.
+#pragma once
+
+#include <cstdint>
+
+#include "foundation/text_string.h"
+#include "host/database_calls.h"
+#include "host/kri_request.h"
+
+namespace kri {
+
+namespace admin_field {
+inline constexpr const char* kAction = "kriSendMailAction";
+inline constexpr const char* kRecordId = "kriSendMailRecordID";
+inline constexpr const char* kMessageId = "kriSendMailMessageID";
+inline constexpr const char* kPage = "kriSendMailPage";
+inline constexpr const char* kPrevPage = "kriSendMailPrevPage";
+inline constexpr const char* kNextPage = "kriSendMailNextPage";
+inline constexpr const char* kConfirmation = "kriSendMailConfirmation";
+}  // namespace admin_field
+
+struct AdminScreen {
+    KRIRequest& request;
+    KRIString& output;
+    DatabaseHandle handle;  // the failed-mail log, open shared
+    KRIString script;       // SCRIPT_NAME: every form posts back to it
+    KRIString logFolder;    // where the message files are
+    std::int32_t pageSize;  // records on one list page
+};
+
+// "\r\n<form method=\"post\" action=\"" + the escaped script + "\">".
+KRIString FormStart(const AdminScreen& screen);
+// <input type="hidden" name="name" value="value">, the value escaped.
+KRIString HiddenInput(const char* name, const KRIString& value);
+// <input type="submit" name="name" value="value">; value is fixed markup.
+KRIString SubmitButton(const char* name, const char* value);
+// The decimal text of a number or a record number.
+KRIString NumberText(std::int32_t value);
+KRIString RecordNumberText(RecordNumber record);
+
+// The posted text, or fallback when it is absent.
+KRIString PostedText(const AdminScreen& screen, const char* field, const KRIString& fallback);
+
+// The posted ids and page numbers. Absent, each is 0 (a page 1), unless required: then
+// "The record ID could not be found." (message, page) is reported with explanation and
+// the result is 'MNtF'. A record or message id that is present but not decimal digits is
+// treated as missing in either case. Otherwise the result is 0.
+std::uint32_t ReadRecordId(AdminScreen& screen, bool required, const char* explanation,
+                           RecordNumber& record);
+std::uint32_t ReadMessageId(AdminScreen& screen, bool required, const char* explanation,
+                            KRIString& id);
+std::uint32_t ReadPage(AdminScreen& screen, const char* field, bool required,
+                       const char* explanation, std::int32_t& page);
+
+// Selects every record of the log and makes record current. Returns 0, or the result
+// of the call that failed (reported and logged).
+std::uint32_t MoveToLogRecord(AdminScreen& screen, RecordNumber record);
+
+}  // namespace kri

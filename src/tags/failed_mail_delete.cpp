@@ -1,0 +1,50 @@
+#include "tags/failed_mail_delete.h"
+
+#include "host/four_char_code.h"
+#include "mail/message_store.h"
+#include "tags/failed_mail_log.h"
+
+namespace kri {
+namespace {
+
+constexpr const char* kChooseForDeletion = "Please select an existing message for deletion.";
+
+}  // namespace
+
+std::uint32_t ShowDeleteConfirmation(AdminScreen& screen) {
+    RecordNumber record = 0;
+    KRIString messageId;
+    std::int32_t page = 1;
+    std::uint32_t result = ReadRecordId(screen, true, kChooseForDeletion, record);
+    if (result == code::kOk) result = ReadMessageId(screen, true, kChooseForDeletion, messageId);
+    if (result == code::kOk) result = ReadPage(screen, admin_field::kPage, true, kChooseForDeletion, page);
+    if (result != code::kOk) return result;
+    KRIString& out = screen.output;
+    out += "\r\n<table border=\"0\" cellpadding=\"4\" cellspacing=\"0\" align=\"center\"><tr><td align=\"center\">";
+    out += FormStart(screen);
+    out += "\r\n<p>Are you sure you want to delete this message?</p>";
+    out += HiddenInput(admin_field::kRecordId, RecordNumberText(record));
+    out += HiddenInput(admin_field::kMessageId, messageId);
+    out += HiddenInput(admin_field::kPage, NumberText(page));
+    out += HiddenInput(admin_field::kAction, "DeleteMessage");
+    out += "\r\n<p>" + SubmitButton(admin_field::kConfirmation, "Yes") + " " +
+           SubmitButton(admin_field::kConfirmation, "No") + "</p>";
+    out += "</form>\r\n</td></tr></table>";
+    return code::kOk;
+}
+
+std::uint32_t DeleteConfirmedMessage(AdminScreen& screen) {
+    if (!(PostedText(screen, admin_field::kConfirmation, "No") == "Yes")) return code::kOk;
+    RecordNumber record = 0;
+    KRIString messageId;
+    std::uint32_t result = ReadRecordId(screen, false, kChooseForDeletion, record);
+    if (result == code::kOk) result = ReadMessageId(screen, false, kChooseForDeletion, messageId);
+    if (result != code::kOk) return result;
+    result = CheckLogCall(screen.request, RecordDelete(screen.request, screen.handle, record),
+                          UnableTo("delete a record from the"));
+    if (result == code::kOk && !messageId.IsEmpty())
+        DeleteStoredMessage(screen.logFolder, MessageFileName(messageId));
+    return result;
+}
+
+}  // namespace kri

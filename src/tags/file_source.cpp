@@ -1,0 +1,29 @@
+#include "tags/file_source.h"
+
+namespace fs = kri::platform;
+
+KRIFileSource::KRIFileSource(const KRIString& path)
+    : file_(fs::OpenFile(path.CStr(), fs::FileAccess::kRead, fs::FileCreation::kOpenExisting,
+                         fs::FileSharing::kReaders)) {
+    if (file_.IsValid() && !fs::FileSize(file_, size_)) size_ = 0;
+}
+
+KRIFileSource::~KRIFileSource() { fs::Close(file_); }
+
+bool KRIFileSource::Refill() {
+    if (!file_.IsValid() || position_ >= size_) return false;
+    const std::uint64_t left = size_ - position_;
+    const std::size_t wanted = left < kBufferSize ? std::size_t(left) : kBufferSize;
+    const std::ptrdiff_t read = fs::ReadAt(file_, position_, buffer_, wanted);
+    if (read <= 0) return false;
+    filled_ = std::uint32_t(read);
+    next_ = 0;
+    position_ += std::uint64_t(read);
+    return true;
+}
+
+bool KRIFileSource::Next(std::uint8_t& byte) {
+    if (next_ == filled_ && !Refill()) return false;
+    byte = buffer_[next_++];
+    return true;
+}

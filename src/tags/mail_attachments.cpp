@@ -1,0 +1,52 @@
+#include "tags/mail_attachments.h"
+
+#include "host/host_calls.h"
+#include "platform/file_system.h"
+#include "tags/attachment_location.h"
+#include "tags/file_source.h"
+#include "tags/send_mail_parameters.h"
+
+namespace kri {
+namespace {
+
+constexpr std::int32_t kUnknownLength = -1;
+
+void AddDataAttachments(KRIRequest& request, KRIMailRequest& mail) {
+    KRIString value;
+    for (std::uint32_t i = 0; GetParameter(request, send_mail::kAttachmentData, i, value, KRIString()); ++i) {
+        KRIStringSource source(value);
+        mail.AddAttachment(source, AttachmentName(value), kUnknownLength);
+    }
+}
+
+void AddFileAttachment(const KRIString& path, const KRIString& location, KRIMailRequest& mail) {
+    platform::ItemStatus status;
+    if (!platform::ReadItemStatus(path.CStr(), status) || status.kind != platform::ItemKind::kFile) return;
+    KRIFileSource source(path);
+    if (!source.IsOpen()) return;
+    const std::int32_t length = source.Size() <= INT32_MAX ? std::int32_t(source.Size()) : kUnknownLength;
+    mail.AddAttachment(source, AttachmentName(location), length);
+}
+
+void AddFileAttachments(KRIRequest& request, KRIMailRequest& mail) {
+    KRIString location;
+    const KRIString folder = GetModuleFolder(request);
+    for (std::uint32_t i = 0;
+         GetParameter(request, send_mail::kAttachmentFileLocation, i, location, KRIString()); ++i) {
+        if (IsConfinedLocation(location)) {
+            AddFileAttachment(folder + location, location, mail);
+        } else {
+            WriteLog(request, "kriSendMail: an attachmentFileLocation that leaves the module folder (an "
+                              "absolute location or one with a \"..\" segment) was left out of the message.");
+        }
+    }
+}
+
+}  // namespace
+
+void AddAttachments(KRIRequest& request, KRIMailRequest& mail) {
+    AddDataAttachments(request, mail);
+    AddFileAttachments(request, mail);
+}
+
+}  // namespace kri

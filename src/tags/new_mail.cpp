@@ -1,0 +1,153 @@
+#include "tags/new_mail.h"
+
+#include "foundation/decimal.h"
+#include "foundation/text_utilities.h"
+#include "host/four_char_code.h"
+#include "host/host_calls.h"
+#include "host/typed_parameters.h"
+#include "mail/kri_mail_request.h"
+#include "tags/mail_attachments.h"
+#include "tags/mail_preferences.h"
+#include "tags/send_mail_parameters.h"
+
+namespace kri {
+namespace {
+
+using namespace send_mail;
+
+constexpr std::int32_t kLargestOffset = 12;
+
+using Setter = void (KRIMailRequest::*)(const KRIString&);
+
+KRIString Preference(KRIRequest& request, const char* key, const char* fallback) {
+    KRIString value;
+    GetPreference(request, key, value, fallback);
+    return value;
+}
+
+bool HasLineBreak(const KRIString& value) {
+    KRIString trimmed = value;
+    TrimSet(trimmed, kBlankSet);
+    std::uint32_t at = 0;
+    return trimmed.Find('\r', 0, trimmed.Length(), 0, at) || trimmed.Find('\n', 0, trimmed.Length(), 0, at);
+}
+
+// Hands value to the message unless it holds a line break; then reports which parameter
+// does and returns 'MIPV'.
+std::uint32_t SetHeader(KRIRequest& request, const KRINameKey& parameter, const KRIString& value,
+                        KRIMailRequest& mail, Setter set) {
+    if (HasLineBreak(value)) {
+        ReportError(request, "The mail could not be sent.",
+                    KRIString("The &quot;") + parameter.Name() +
+                        "&quot; parameter of the &lt;kriSendMail&gt; tag holds a line break, which a "
+                        "mail header cannot carry.");
+        return code::kInvalidParameterValue;
+    }
+    (mail.*set)(value);
+    return code::kOk;
+}
+
+bool UsesServerPreference(const KRIString& mode) {
+    return mode.Compare("byDefault", kCaseless) == kEqual || mode.Compare("By default", kCaseless) == kEqual;
+}
+
+// The server, as "useMailServerName" says: always the stored one, the parameter before
+// the stored one, or the parameter alone (then required).
+std::uint32_t ChooseMailServer(KRIRequest& request, KRIString& server) {
+    const KRIString mode = Preference(request, mail_preference::kUseMailServerName, "");
+    const KRIString stored = Preference(request, mail_preference::kMailServerName, "");
+    if (mode.Compare("always", kCaseless) == kEqual) {
+        server = stored;
+    } else if (UsesServerPreference(mode)) {
+        GetParameter(request, kMailServer, 0, server, stored);
+    } else if (!GetRequiredParameter(request, kMailServer, 0, server)) {
+        return code::kMissingRequiredParameter;
+    }
+    return server.IsEmpty() ? code::kMissingRequiredParameter : code::kOk;
+}
+
+// The offset of the parameter, else (when it is no number) the preferred one if the
+// server dates mail relative to GMT by default; empty for the server's own zone.
+std::uint32_t ChooseGmtOffset(KRIRequest& request, KRIDecimal& offset) {
+    GetParameterDecimal(request, kGmtOffset, 0, offset, KRIDecimal(0));
+    if (offset.IsEmpty() && Preference(request, mail_preference::kReturnGmtOffsetByDefault, "no").ToBoolean())
+        offset = Preference(request, mail_preference::kGmtOffset, "0");
+    if (offset.IsEmpty() || (!(offset < -kLargestOffset) && !(KRIDecimal(kLargestOffset) < offset)))
+        return code::kOk;
+    ReportError(request, "The GMT offset is invalid.", "Please provide a valid GMT offset.");
+    return code::kInvalidParameterValue;
+}
+
+// Every CR LF, lone CR and lone LF of the body becomes CR LF.
+KRIString UniformLineEnds(KRIString body) {
+    body.ReplaceAll("\r\n", "\r");
+    body.ReplaceAll("\n", "\r");
+    body.ReplaceAll("\r", "\r\n");
+    return body;
+}
+
+// Adds the occurrences of a recipient parameter from index `first` on, until one is
+// missing.
+std::uint32_t AddRecipients(KRIRequest& request, const KRINameKey& parameter, std::uint32_t first,
+                            KRIMailRequest& mail, Setter add) {
+    KRIString value;
+    for (std::uint32_t i = first; GetParameter(request, parameter, i, value, KRIString()); ++i) {
+        const std::uint32_t result = SetHeader(request, parameter, value, mail, add);
+        if (result != code::kOk) return result;
+    }
+    return code::kOk;
+}
+
+std::uint32_t ReadHeaders(KRIRequest& request, KRIMailRequest& mail) {
+    KRIString value;
+    if (!GetRequiredParameter(request, kFrom, 0, value)) return code::kMissingRequiredParameter;
+    std::uint32_t result = SetHeader(request, kFrom, value, mail, &KRIMailRequest::SetFrom);
+    if (result == code::kOk && GetParameter(request, kReplyTo, 0, value, KRIString()))
+        result = SetHeader(request, kReplyTo, value, mail, &KRIMailRequest::SetReplyTo);
+    if (result == code::kOk && GetParameter(request, kSubject, 0, value, KRIString()))
+        result = SetHeader(request, kSubject, value, mail, &KRIMailRequest::SetSubject);
+    return result;
+}
+
+std::uint32_t ReadRecipients(KRIRequest& request, KRIMailRequest& mail) {
+    KRIString first;
+    if (!GetRequiredParameter(request, kTo, 0, first)) return code::kMissingRequiredParameter;
+    std::uint32_t result = SetHeader(request, kTo, first, mail, &KRIMailRequest::AddTo);
+    if (result == code::kOk) result = AddRecipients(request, kTo, 1, mail, &KRIMailRequest::AddTo);
+    if (result == code::kOk) result = AddRecipients(request, kCc, 0, mail, &KRIMailRequest::AddCc);
+    if (result == code::kOk) result = AddRecipients(request, kBcc, 0, mail, &KRIMailRequest::AddBcc);
+    return result;
+}
+
+std::uint32_t Compose(KRIRequest& request, KRIMailRequest& mail) {
+    KRIString server;
+    std::uint32_t result = ChooseMailServer(request, server);
+    if (result == code::kOk) result = SetHeader(request, kMailServer, server, mail, &KRIMailRequest::SetMailServer);
+    if (result != code::kOk) return result;
+    KRIDecimal offset;
+    result = ChooseGmtOffset(request, offset);
+    if (result != code::kOk) return result;
+    mail.SetGmtOffset(offset);
+    result = ReadHeaders(request, mail);
+    if (result != code::kOk) return result;
+    mail.SetMessage(UniformLineEnds(GetTagBody(request)));
+    result = ReadRecipients(request, mail);
+    if (result == code::kOk) AddAttachments(request, mail);
+    return result;
+}
+
+}  // namespace
+
+std::uint32_t SendNewMail(KRIRequest& request, KRIString& output, const KRIString& logFolder,
+                          const KRIString& reportAddress) {
+    KRIMailRequest mail(logFolder, reportAddress);
+    const std::uint32_t result = Compose(request, mail);
+    if (result != code::kOk) return result;
+    if (mail.Send() && (logFolder.IsEmpty() || reportAddress.IsEmpty()))
+        WriteLog(request, "kriSendMail: a failure of this message could not be stored or reported, since "
+                          "the server gave no data folder for failed mail or no address to report to.");
+    output.Clear();
+    return code::kOk;
+}
+
+}  // namespace kri

@@ -1,0 +1,107 @@
+#include "tags/pgp_tag.h"
+
+#include <cstring>
+
+#include "crypto/pgp_message.h"
+#include "crypto/secure_wipe.h"
+#include "files/file_stream.h"
+#include "foundation/name_key.h"
+#include "foundation/text_utilities.h"
+#include "host/four_char_code.h"
+#include "host/host_calls.h"
+
+namespace kri {
+namespace {
+
+const KRINameKey kModeKey("mode", true);
+const KRINameKey kPassPhraseKey("passPhrase", true);
+const KRINameKey kFileLocationKey("fileLocation", true);
+const KRINameKey kSuppressKey("suppressErrorMessages", true);
+const KRINameKey kEncryptMode("encryptWithPhrase", true);
+const KRINameKey kDecryptMode("decryptWithPhrase", true);
+
+KRIString TrimmedBody(KRIRequest& request) {
+    KRIString body = GetTagBody(request);
+    TrimSet(body, kBlankSet);
+    return body;
+}
+
+// Joins the lines of the file at path, without their ends, and removes blanks from the
+// end of the whole (leading ones stay). False when path names no file that can be read.
+bool ReadPassPhraseFile(const KRIString& path, KRIString& passPhrase) {
+    const KRIFileSystemItem item(path);
+    if (!item.IsFile()) return false;
+    const std::unique_ptr<KRIFile> file = KRIFile::Open(item, KRIFile::Mode::kReadOnly);
+    if (!file) return false;
+    const std::uint64_t size = file->Size();
+    while (file->Position() < size) {
+        const std::uint64_t start = file->Position();
+        KRIString line = file->ReadLine();
+        passPhrase.Append(line);
+        SecureWipe(line);
+        if (file->Position() == start) break;  // the file was cut short while being read
+    }
+    passPhrase.TrimTrailingSet(kBlankSet);
+    return true;
+}
+
+// The pass phrase from passPhrase, or from the file fileLocation names. Returns 0, or the
+// result code after reporting.
+std::uint32_t FindPassPhrase(KRIRequest& request, KRIString& passPhrase) {
+    if (GetParameter(request, kPassPhraseKey, 0, passPhrase, KRIString())) return code::kOk;
+    KRIString location;
+    if (!GetRequiredParameter(request, kFileLocationKey, 0, location)) {
+        return code::kMissingRequiredParameter;
+    }
+    if (!ResolvePagePath(request, location) || !ReadPassPhraseFile(location, passPhrase)) {
+        ReportError(request, "The specified file location is not accessible.", "Double check the file location.");
+        return code::kInvalidParameterValue;
+    }
+    return code::kOk;
+}
+
+// Encrypts or decrypts the trimmed body into output.
+void Transform(KRIRequest& request, const KRINameKey& mode, const KRIString& passPhrase,
+               KRIString& output) {
+    const KRIString body = TrimmedBody(request);
+    if (body.IsEmpty()) return;
+    if (mode == kDecryptMode) {
+        KRIBuffer plaintext;
+        PgpDecrypt(body, passPhrase, plaintext);
+        if (plaintext.Size() > 0) output.Assign(reinterpret_cast<const char*>(plaintext.Data()), plaintext.Size());
+        return;
+    }
+    KRIBuffer bytes(body.Length());
+    std::memcpy(bytes.Data(), body.CStr(), body.Length());
+    output = PgpEncrypt(bytes, passPhrase, KRIString(), true);
+}
+
+std::uint32_t Run(KRIRequest& request, const KRINameKey& mode, KRIString& output) {
+    if (!(mode == kEncryptMode) && !(mode == kDecryptMode)) {
+        ReportError(request, KRIString("The value &quot;") + mode.Name() + "&quot; is an invalid mode value.",
+                    "Please provide a valid mode value.");
+        return code::kInvalidMode;
+    }
+    KRIString passPhrase;
+    const std::uint32_t found = FindPassPhrase(request, passPhrase);
+    if (found == code::kOk) Transform(request, mode, passPhrase, output);
+    SecureWipe(passPhrase);
+    return found;
+}
+
+}  // namespace
+
+std::uint32_t PgpTag(KRIRequest& request, KRIString& output) {
+    KRINameKey mode;
+    GetParameterKey(request, kModeKey, 0, mode, kEncryptMode);
+    KRIString suppress;
+    GetParameter(request, kSuppressKey, 0, suppress, "no");
+    const std::uint32_t result = Run(request, mode, output);
+    if (result != code::kOk && suppress.Compare("yes", kCaseless) == kEqual) {
+        output = TrimmedBody(request);
+        return code::kOk;
+    }
+    return result;
+}
+
+}  // namespace kri

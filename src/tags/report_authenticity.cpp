@@ -1,0 +1,33 @@
+#include "tags/report_authenticity.h"
+
+#include <vector>
+
+#include "crypto/secure_wipe.h"
+#include "host/host_calls.h"
+#include "mail/report_token.h"
+
+namespace kri {
+
+bool IsAuthenticReport(KRIRequest& request, const KRIString& logFolder) {
+    std::vector<ReportField> fields;
+    KRIString token;
+    bool sealed = false;
+    KRIString name, value;
+    for (std::uint32_t position = 0; GetPostArgumentAt(request, position, name, value); ++position) {
+        if (name == kReportTokenField && !sealed) {
+            token = value;
+            sealed = true;
+        } else {
+            fields.push_back({name, value});
+        }
+    }
+    if (token.IsEmpty()) return false;
+    std::uint8_t secret[kReportSecretSize];
+    const bool loaded = LoadReportSecret(logFolder, secret);
+    const bool authentic =
+        loaded && SameToken(ReportToken(fields.data(), std::uint32_t(fields.size()), secret), token);
+    SecureWipe(secret, sizeof secret);
+    return authentic;
+}
+
+}  // namespace kri

@@ -1,0 +1,30 @@
+// The parameter names of the kriSendMail tag and the keywords of its "mode", as
+// case-insensitive keys made when the module is loaded.
+//
+// Thread rules: constant after load.
+#pragma once
+
+#include "foundation/name_key.h"
+
+namespace kri::send_mail {
+
+inline const KRINameKey kMode("mode", true);
+inline const KRINameKey kMailServer("mailServer", true);
+inline const KRINameKey kTo("to", true);
+inline const KRINameKey kFrom("from", true);
+inline const KRINameKey kReplyTo("replyTo", true);
+// Registered with the others, though the message is the tag's body.
+inline const KRINameKey kMessage("message", true);
+inline const KRINameKey kSubject("subject", true);
+inline const KRINameKey kCc("cc", true);
+inline const KRINameKey kBcc("bcc", true);
+inline const KRINameKey kAttachmentData("attachmentData", true);
+inline const KRINameKey kAttachmentFileLocation("attachmentFileLocation", true);
+inline const KRINameKey kDisplayLimit("displayLimit", true);
+inline const KRINameKey kGmtOffset("gmtOffset", true);
+
+inline const KRINameKey kSendMailMode("sendMail", true);
+inline const KRINameKey kSendFailedMailMode("sendFailedMail", true);
+inline const KRINameKey kAdminMode("admin", true);
+
+}  // namespace kri::send_mail

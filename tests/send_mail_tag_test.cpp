@@ -1,0 +1,223 @@
+// kriSendMail's "sendMail" mode through the loaded module, delivering to a real SMTP peer
+// on 127.0.0.1: what the message carries (headers, recipients, body, date, attachments),
+// which mail server it goes to, and what is refused before any mail thread starts.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "host/four_char_code.h"
+#include "support/mail_room.h"
+
+namespace kri {
+namespace {
+
+using test::FakeHost;
+using test::MailRoom;
+using test::SmtpSink;
+
+const std::string kNowhere = "127.0.0.1:1";  // a port no test listens on
+
+struct Request {
+    FakeHost::Pairs params;   // "$smtp" stands for the sink's address
+    FakeHost::Pairs prefs;
+    std::string body = "Hello";
+};
+
+std::unique_ptr<FakeHost> TagHost(MailRoom& room, const Request& r) {
+    auto host = room.Page();
+    host->Tag("kriSendMail").Body(r.body);
+    for (auto [name, value] : r.params) host->Param(name, value == "$smtp" ? room.smtp.Address() : value);
+    for (auto [key, value] : r.prefs) host->Preference(key, value == "$smtp" ? room.smtp.Address() : value);
+    return host;
+}
+
+// The value of a header line of the message data ("" when there is none).
+std::string Header(const std::string& data, const std::string& name) {
+    const std::string wanted = name + ": ";
+    std::size_t at = data.rfind(wanted, 0) == 0 ? 0 : data.find("\r\n" + wanted);
+    if (at == std::string::npos) return "";
+    if (at != 0) at += 2;
+    const std::size_t start = at + wanted.size();
+    return data.substr(start, data.find("\r\n", start) - start);
+}
+
+TEST(SendMailTag, WhatTheMessageCarries) {
+    struct Case {
+        const char* name;
+        Request request;
+        std::vector<std::string> contains;
+        std::vector<std::string> recipients;
+        std::string dateEnd;
+    };
+    const Case cases[] = {
+        {"a plain message",
+         {{{"mailServer", "$smtp"}, {"from", "s@x"}, {"to", "r@x"}, {"subject", "Hi"}}, {}},
+         {"Subject: Hi\r\n", "From: s@x\r\n", "To: r@x\r\n", "\r\n\r\nHello\r\n"}, {"r@x"}, " GMT"},
+        {"recipients in order, a blank one left out",
+         {{{"mailServer", "$smtp"}, {"from", "s@x"}, {"to", "a@x"}, {"to", "  "}, {"to", "b@x"}, {"to", "c@x"},
+           {"cc", "d@x"}, {"bcc", "e@x"}}, {}},
+         {"To: a@x,b@x,c@x\r\n", "CC: d@x\r\n"}, {"a@x", "b@x", "c@x", "d@x", "e@x"}, " GMT"},
+        {"line ends made uniform",
+         {{{"mailServer", "$smtp"}, {"from", "s@x"}, {"to", "r@x"}}, {}, "one\ntwo\r\nthree\rfour"},
+         {"\r\none\r\ntwo\r\nthree\r\nfour\r\n"}, {"r@x"}, " GMT"},
+        {"offset 12", {{{"mailServer", "$smtp"}, {"from", "s@x"}, {"to", "r@x"}, {"gmtOffset", "12"}}, {}},
+         {}, {"r@x"}, " +1200"},
+        {"offset -12", {{{"mailServer", "$smtp"}, {"from", "s@x"}, {"to", "r@x"}, {"gmtOffset", "-12"}}, {}},
+         {}, {"r@x"}, " -1200"},
+        {"no number takes the preferred offset",
+         {{{"mailServer", "$smtp"}, {"from", "s@x"}, {"to", "r@x"}, {"gmtOffset", "abc"}},
+          {{"returnGMTOffsetByDefault", "on"}, {"gmtOffset", "5.5"}}},
+         {}, {"r@x"}, " +0530"},
+        {"always the stored server",
+         {{{"mailServer", kNowhere}, {"from", "s@x"}, {"to", "r@x"}},
+          {{"useMailServerName", "ALWAYS"}, {"mailServerName", "$smtp"}}},
+         {}, {"r@x"}, " GMT"},
+        {"by default without the parameter",
+         {{{"from", "s@x"}, {"to", "r@x"}}, {{"useMailServerName", "By default"}, {"mailServerName", "$smtp"}}},
+         {}, {"r@x"}, " GMT"},
+        {"by default, the parameter first",
+         {{{"mailServer", "$smtp"}, {"from", "s@x"}, {"to", "r@x"}},
+          {{"useMailServerName", "byDefault"}, {"mailServerName", kNowhere}}},
+         {}, {"r@x"}, " GMT"},
+        {"an attachment of data",
+         {{{"mailServer", "$smtp"}, {"from", "s@x"}, {"to", "r@x"}, {"attachmentData", "hello"}}, {}},
+         {"MIME-Version: 1.0\r\n", "Content-Type: multipart/mixed; boundary=\"Krivane_MIME_Multipart_Delimiter\"",
+          "Content-Disposition: attachment; filename=\"hello\"\r\n\r\naGVsbG8=\r\n",
+          "--Krivane_MIME_Multipart_Delimiter--\r\n"},
+         {"r@x"}, " GMT"},
+        {"an attachment from the module folder",
+         {{{"mailServer", "$smtp"}, {"from", "s@x"}, {"to", "r@x"}, {"attachmentFileLocation", "files/a.txt"}}, {}},
+         {"Content-Type: application/octet-stream; name=\"a.txt\"", "\r\n\r\nYWJj\r\n"}, {"r@x"}, " GMT"},
+    };
+    for (const Case& c : cases) {
+        MailRoom room;
+        std::filesystem::create_directory(room.moduleFolder.PathOf("files"));
+        room.moduleFolder.Write("files/a.txt", "abc");
+        auto host = TagHost(room, c.request);
+        EXPECT_EQ(room.Serve(*host), code::kOk) << c.name;
+        EXPECT_EQ(host->Output(), "") << c.name;
+        ASSERT_TRUE(room.smtp.Received().WaitFor(1)) << c.name;
+        const SmtpSink::Message sent = room.smtp.Received().All().at(0);
+        for (const std::string& part : c.contains)
+            EXPECT_NE(sent.data.find(part), std::string::npos) << c.name << ": " << part << "\n" << sent.data;
+        EXPECT_EQ(sent.recipients, c.recipients) << c.name;
+        EXPECT_EQ(sent.from, "s@x") << c.name;
+        const std::string date = Header(sent.data, "Date");
+        EXPECT_EQ(date.substr(date.size() - c.dateEnd.size()), c.dateEnd) << c.name << ": " << date;
+        EXPECT_EQ(sent.data.find("e@x"), std::string::npos) << c.name << ": bcc is in no header";
+        EXPECT_TRUE(host->Errors().empty()) << c.name;
+    }
+}
+
+TEST(SendMailTag, AttachmentsThatAreLeftOut) {
+    const std::string leftOut =
+        "kriSendMail: an attachmentFileLocation that leaves the module folder (an absolute location or one "
+        "with a \"..\" segment) was left out of the message.";
+    MailRoom room;
+    std::filesystem::create_directory(room.moduleFolder.PathOf("files"));
+    room.data.Write("outside.txt", "secret");
+    const std::string outsideName = room.data.Path().substr(room.data.Path().rfind('/') + 1);
+    struct Case {
+        const char* name;
+        std::string location;
+        bool logged;
+    } cases[] = {
+        {"a missing file", "files/none.txt", false},
+        {"a folder", "files", false},
+        {"a climb out of the module folder", "../" + outsideName + "/outside.txt", true},
+        {"a climb with backslashes", "files\\..\\..\\" + outsideName + "\\outside.txt", true},
+        {"an absolute location", room.data.PathOf("outside.txt"), true},
+    };
+    for (const Case& c : cases) {
+        auto host = room.MailTag();
+        host->Param("attachmentFileLocation", c.location);
+        const std::size_t before = room.smtp.Received().All().size();
+        EXPECT_EQ(room.Serve(*host), code::kOk) << c.name;
+        ASSERT_TRUE(room.smtp.Received().WaitFor(before + 1)) << c.name;
+        const std::string data = room.smtp.Received().All().back().data;
+        EXPECT_EQ(data.find("Content-Disposition"), std::string::npos) << c.name;
+        EXPECT_EQ(data.find("c2VjcmV0"), std::string::npos) << c.name << ": the secret stays home";
+        EXPECT_EQ(host->LogLines(), c.logged ? std::vector<std::string>{leftOut} : std::vector<std::string>{})
+            << c.name;
+    }
+}
+
+TEST(SendMailTag, RefusedBeforeSending) {
+    const std::string missing = "An &lt;kriSendMail&gt; tag was found but it is missing its &quot;";
+    struct Case {
+        const char* name;
+        Request request;
+        std::uint32_t result;
+        std::string message;  // "" for no error report
+        std::string explanation;
+    };
+    const Case cases[] = {
+        {"no from", {{{"mailServer", "$smtp"}, {"to", "r@x"}}, {}}, code::kMissingRequiredParameter,
+         missing + "from&quot; parameter.", "Check the &lt;kriSendMail&gt; tag to see if the &quot;from&quot; "
+                                            "parameter is missing or misspelled."},
+        {"no to", {{{"mailServer", "$smtp"}, {"from", "s@x"}}, {}}, code::kMissingRequiredParameter,
+         missing + "to&quot; parameter.", "Check the &lt;kriSendMail&gt; tag to see if the &quot;to&quot; "
+                                          "parameter is missing or misspelled."},
+        {"no server and no preference", {{{"from", "s@x"}, {"to", "r@x"}}, {}}, code::kMissingRequiredParameter,
+         missing + "mailServer&quot; parameter.",
+         "Check the &lt;kriSendMail&gt; tag to see if the &quot;mailServer&quot; parameter is missing or "
+         "misspelled."},
+        {"always, with no stored server", {{{"mailServer", "$smtp"}, {"from", "s@x"}, {"to", "r@x"}},
+                                           {{"useMailServerName", "Always"}}},
+         code::kMissingRequiredParameter, "", ""},
+        {"offset 12.5", {{{"mailServer", "$smtp"}, {"from", "s@x"}, {"to", "r@x"}, {"gmtOffset", "12.5"}}, {}},
+         code::kInvalidParameterValue, "The GMT offset is invalid.", "Please provide a valid GMT offset."},
+        {"offset -13", {{{"mailServer", "$smtp"}, {"from", "s@x"}, {"to", "r@x"}, {"gmtOffset", "-13"}}, {}},
+         code::kInvalidParameterValue, "The GMT offset is invalid.", "Please provide a valid GMT offset."},
+        {"a preferred offset out of range",
+         {{{"mailServer", "$smtp"}, {"from", "s@x"}, {"to", "r@x"}, {"gmtOffset", "x"}},
+          {{"returnGMTOffsetByDefault", "yes"}, {"gmtOffset", "14"}}},
+         code::kInvalidParameterValue, "The GMT offset is invalid.", "Please provide a valid GMT offset."},
+        {"a line break in the subject",
+         {{{"mailServer", "$smtp"}, {"from", "s@x"}, {"to", "r@x"}, {"subject", "Hi\r\nBcc: victim@x"}}, {}},
+         code::kInvalidParameterValue, "The mail could not be sent.",
+         "The &quot;subject&quot; parameter of the &lt;kriSendMail&gt; tag holds a line break, which a mail "
+         "header cannot carry."},
+        {"a line break in a later to",
+         {{{"mailServer", "$smtp"}, {"from", "s@x"}, {"to", "r@x"}, {"to", "a@x\nRCPT TO:<b@x>"}}, {}},
+         code::kInvalidParameterValue, "The mail could not be sent.",
+         "The &quot;to&quot; parameter of the &lt;kriSendMail&gt; tag holds a line break, which a mail header "
+         "cannot carry."},
+        {"a line break in the stored server",
+         {{{"from", "s@x"}, {"to", "r@x"}}, {{"useMailServerName", "always"}, {"mailServerName", "a\rb"}}},
+         code::kInvalidParameterValue, "The mail could not be sent.",
+         "The &quot;mailServer&quot; parameter of the &lt;kriSendMail&gt; tag holds a line break, which a mail "
+         "header cannot carry."},
+        {"an unknown mode", {{{"mode", "sendLater"}, {"mailServer", "$smtp"}, {"from", "s@x"}, {"to", "r@x"}}, {}},
+         code::kOk, "", ""},
+    };
+    for (const Case& c : cases) {
+        MailRoom room;
+        auto host = TagHost(room, c.request);
+        EXPECT_EQ(room.Serve(*host), c.result) << c.name;
+        const FakeHost::Pairs expected =
+            c.message.empty() ? FakeHost::Pairs{} : FakeHost::Pairs{{c.message, c.explanation}};
+        EXPECT_EQ(host->Errors(), expected) << c.name;
+        EXPECT_EQ(host->Output(), "") << c.name;
+        EXPECT_FALSE(room.smtp.Received().WaitFor(1, std::chrono::milliseconds(300))) << c.name;
+    }
+}
+
+TEST(SendMailTag, SentEvenWhenAFailureCouldNotBeKept) {
+    const std::string note =
+        "kriSendMail: a failure of this message could not be stored or reported, since the server gave no "
+        "data folder for failed mail or no address to report to.";
+    MailRoom room;
+    auto host = room.MailTag();
+    host->Cgi("SCRIPT_NAME", "order.html");
+    EXPECT_EQ(room.Serve(*host), code::kOk);
+    EXPECT_TRUE(room.smtp.Received().WaitFor(1));
+    EXPECT_EQ(host->LogLines(), std::vector<std::string>{note});
+}
+
+}  // namespace
+}  // namespace kri
