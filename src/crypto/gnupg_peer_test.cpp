@@ -42,7 +42,10 @@ void WriteFile(const fs::path& path, const std::string& bytes) {
 // folder removed at the end.
 class GnuPgTest : public ::testing::Test {
  protected:
-    GnuPgTest() {
+    void SetUp() override {
+#if defined(_WIN32)
+        GTEST_SKIP() << "GnuPG is the peer of the POSIX build; the Windows suite runs under Wine";
+#endif
         dir_ = fs::temp_directory_path() /
                ("quillet-gpg-" + std::to_string(std::random_device()()) + "-" +
                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
@@ -51,6 +54,7 @@ class GnuPgTest : public ::testing::Test {
         fs::permissions(dir_ / "home", fs::perms::owner_all, fs::perm_options::replace);
     }
     ~GnuPgTest() override {
+        if (dir_.empty()) return;
         Shell("gpgconf --kill all");
         std::error_code ignored;
         fs::remove_all(dir_, ignored);

@@ -64,10 +64,12 @@ TEST(FolderSpecificationTest, DeleteRemovesEverythingInside) {
     EXPECT_FALSE(KRIFolderSpecification(PathIn(folder, "tree")).Delete());
 }
 
-// A link inside a deleted folder goes as a link; what it names stays untouched. Not on
-// Windows, where links need a privilege and Wine makes none.
-#if !defined(_WIN32)
+// A link inside a deleted folder goes as a link; what it names stays untouched. Links are
+// made on POSIX only: Windows allows them to privileged accounts.
 TEST(FolderSpecificationTest, DeleteLeavesWhatLinksName) {
+#if defined(_WIN32)
+    GTEST_SKIP() << "symbolic links need privileges on Windows";
+#endif
     TestFolder folder;
     fs::create_directories(folder.Path(Native("keep/inner")));
     folder.Write(Native("keep/precious.txt"), "p");
@@ -80,7 +82,6 @@ TEST(FolderSpecificationTest, DeleteLeavesWhatLinksName) {
     EXPECT_EQ(folder.Read(Native("keep/precious.txt")), "p");
     EXPECT_TRUE(fs::is_directory(folder.Path(Native("keep/inner"))));
 }
-#endif
 
 }  // namespace
 }  // namespace kri

@@ -1,7 +1,9 @@
 #include "tags/pgp_tag.h"
 
 #include <gtest/gtest.h>
+#if !defined(_WIN32)
 #include <sys/stat.h>
+#endif
 
 #include <filesystem>
 #include <string>
@@ -188,11 +190,10 @@ TEST_F(PgpTagFile, DecryptsWithTheFile) {
 
 TEST_F(PgpTagFile, InaccessibleFiles) {
     std::filesystem::create_directory(folder_.Path("folder"));
-#if defined(_WIN32)
-    const std::vector<std::string> names = {"folder", "missing"};  // Windows has no FIFOs
-#else
+    std::vector<std::string> names = {"folder", "missing"};
+#if !defined(_WIN32)
     ASSERT_EQ(::mkfifo(folder_.Path("fifo").c_str(), 0600), 0);
-    const std::vector<std::string> names = {"folder", "fifo", "missing"};
+    names.push_back("fifo");
 #endif
     for (const std::string& name : names) {
         const Served served = WithFile(folder_.Path(name), "encryptWithPhrase", "Hello");
