@@ -1,6 +1,8 @@
 // GnuPG as the real peer of the message format, both ways: it decrypts the module's
 // messages, and the module decrypts its --rfc2440 CAST5 messages. Each test runs gpg in a
 // temporary GNUPGHOME of its own, in batch mode with the pass phrase on the command line.
+// GnuPG is a peer on POSIX only: under Wine the shell and gpg are no Windows programs.
+#if !defined(_WIN32)
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -40,7 +42,10 @@ void WriteFile(const fs::path& path, const std::string& bytes) {
 // folder removed at the end.
 class GnuPgTest : public ::testing::Test {
  protected:
-    GnuPgTest() {
+    void SetUp() override {
+#if defined(_WIN32)
+        GTEST_SKIP() << "GnuPG is the peer of the POSIX build; the Windows suite runs under Wine";
+#endif
         dir_ = fs::temp_directory_path() /
                ("quillet-gpg-" + std::to_string(std::random_device()()) + "-" +
                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
@@ -49,6 +54,7 @@ class GnuPgTest : public ::testing::Test {
         fs::permissions(dir_ / "home", fs::perms::owner_all, fs::perm_options::replace);
     }
     ~GnuPgTest() override {
+        if (dir_.empty()) return;
         Shell("gpgconf --kill all");
         std::error_code ignored;
         fs::remove_all(dir_, ignored);
@@ -157,3 +163,4 @@ TEST_F(GnuPgTest, IntegrityProtectedMessagesGiveNothing) {
 
 }  // namespace
 }  // namespace kri
+#endif

@@ -196,6 +196,9 @@ TEST(GmtOffsetTextFromMinutes, Table) {
     for (const Case& c : cases) EXPECT_EQ(Bytes(GmtOffsetTextFromMinutes(c.minutes)), c.expected) << c.minutes;
 }
 
+// A process sets its own zone through TZ on POSIX only; Windows takes the zone from the
+// system, whose zones the platform tests run one process each.
+#if !defined(_WIN32)
 // Runs the real clock under a TZ setting for its lifetime, then puts back the old one.
 class ScopedZone {
  public:
@@ -245,6 +248,7 @@ TEST(SystemZone, OffsetZeroShowsUniversalTime) {
         EXPECT_EQ(shown, before) << tz;
     }
 }
+#endif
 
 }  // namespace
 }  // namespace kri

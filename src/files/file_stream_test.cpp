@@ -80,6 +80,7 @@ TEST(FileStreamTest, WriteLineEndsWithOneLineEnd) {
     EXPECT_TRUE(file->WriteLine("two\r\n"));
     EXPECT_TRUE(file->WriteLine("three\r"));
     EXPECT_TRUE(file->WriteLine(""));
+    file.reset();  // a writer shares the file with nobody, not even a test's reader
     EXPECT_EQ(folder.Read("f"), "one\r\ntwo\r\nthree\r\n\r\n");
 }
 
@@ -99,11 +100,16 @@ TEST(FileStreamTest, PositionedReadsAndWrites) {
     EXPECT_EQ(file->WriteAt(2, 2, "ab"), 2u);
     EXPECT_EQ(file->Position(), 4u);
     EXPECT_EQ(file->Write(2, "cd"), 2u);
+    file.reset();
     EXPECT_EQ(folder.Read("f"), "01abcd6789");
 }
 
-// Positions are 64-bit: a write beyond 4 GB lands there (a sparse file, no disk used).
+// Positions are 64-bit: a write beyond 4 GB lands there (a sparse file on POSIX, no disk
+// used; Windows would fill the gap with zeros on disk, so it is left out there).
 TEST(FileStreamTest, PositionsBeyondFourGigabytes) {
+#if defined(_WIN32)
+    GTEST_SKIP() << "the file would not be sparse";
+#endif
     TestFolder folder;
     auto file = KRIFile::Open(KRIFileSystemItem(Text(folder.Write("big", ""))), KRIFile::Mode::kReadWrite);
     ASSERT_NE(file, nullptr);

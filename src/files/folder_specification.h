@@ -24,7 +24,7 @@ class KRIFolderSpecification : public KRIFileSystemItem {
     KRIFolderSpecification& operator=(const KRIFolderSpecification&) = default;
     ~KRIFolderSpecification() override = default;
 
-    // A folder specification of path made without the kind check. Parent and the walk
+    // A KRIFolderSpecification of path made without the kind check. Parent and the walk
     // of Delete use it, so that neither ever raises: on a path that names a file, every
     // folder operation simply fails.
     static KRIFolderSpecification Unchecked(const KRIString& path);

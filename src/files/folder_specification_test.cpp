@@ -64,8 +64,12 @@ TEST(FolderSpecificationTest, DeleteRemovesEverythingInside) {
     EXPECT_FALSE(KRIFolderSpecification(PathIn(folder, "tree")).Delete());
 }
 
-// A link inside a deleted folder goes as a link; what it names stays untouched.
+// A link inside a deleted folder goes as a link; what it names stays untouched. Links are
+// made on POSIX only: Windows allows them to privileged accounts.
 TEST(FolderSpecificationTest, DeleteLeavesWhatLinksName) {
+#if defined(_WIN32)
+    GTEST_SKIP() << "symbolic links need privileges on Windows";
+#endif
     TestFolder folder;
     fs::create_directories(folder.Path(Native("keep/inner")));
     folder.Write(Native("keep/precious.txt"), "p");

@@ -83,10 +83,27 @@ bool InSet(char c, const char* set) {
     return false;
 }
 
-// Horspool search over the candidate windows [low, high] (positions of the window's first
+// The plain scan over the candidate windows [low, high] (positions of the window's first
 // byte), forward from low or backward from high. Returns the match or -1.
+std::int64_t PlainSearch(const char* text, std::int64_t low, std::int64_t high, const char* needle,
+                         std::uint32_t n, bool caseless, bool backward) {
+    if (n == 1 && !caseless && !backward) {
+        const void* hit = std::memchr(text + low, needle[0], std::size_t(high - low + 1));
+        return hit ? static_cast<const char*>(hit) - text : -1;
+    }
+    for (std::int64_t i = 0; i <= high - low; ++i) {
+        const std::int64_t p = backward ? high - i : low + i;
+        if (SameBytes(text + p, needle, n, caseless)) return p;
+    }
+    return -1;
+}
+
+// Horspool search over the same windows; it pays a 256-entry table per call, so it is used
+// only where the windows are many and the needle long enough to skip by.
 std::int64_t SkipSearch(const char* text, std::int64_t low, std::int64_t high, const char* needle,
                         std::uint32_t n, bool caseless, bool backward) {
+    constexpr std::int64_t kPlainWindows = 64;
+    if (n < 3 || high - low < kPlainWindows) return PlainSearch(text, low, high, needle, n, caseless, backward);
     std::uint32_t skip[256];
     for (auto& s : skip) s = n;
     if (!backward) {

@@ -142,25 +142,36 @@ TEST(TextString, Find) {
     }
 }
 
-TEST(TextString, FindAgreesWithPlainScan) {
-    const std::string text = "abracadabra-ABRACADABRA-aaaa";
-    const char* needles[] = {"a", "abra", "ABRA", "aa", "cad", "ra-", "zz"};
+// Long enough that early searches take the skip-table path and late ones the plain scan.
+TEST(TextString, FindAgreesWithPlainScanBothWays) {
+    std::string text;
+    for (int i = 0; i < 12; ++i) text += "abracadabra-ABRACADABRA-aaaa";
+    const char* needles[] = {"a", "abra", "ABRA", "aa", "cad", "ra-", "zz", "A-aaaaab"};
     for (const char* needle : needles) {
         for (std::uint32_t flags : {0u, std::uint32_t(kri::kCaseless)}) {
             const KRIString s(text.c_str());
-            std::uint32_t from = 0, position;
             std::string lowered = text, loweredNeedle = needle;
             if (flags) {
                 for (auto& ch : lowered) ch = kri::ToLowerByte(ch);
                 for (auto& ch : loweredNeedle) ch = kri::ToLowerByte(ch);
             }
-            while (true) {
-                const std::size_t plain = lowered.find(loweredNeedle, from);
-                const bool found = s.Find(needle, from, UINT32_MAX, flags, position);
-                ASSERT_EQ(found, plain != std::string::npos) << needle << " from " << from;
-                if (!found) break;
-                ASSERT_EQ(position, plain) << needle;
-                from = position + 1;
+            const std::size_t n = loweredNeedle.size();
+            for (std::uint32_t from = 0; from < text.size(); ++from) {
+                std::uint32_t position = 0;
+                const std::size_t forward = lowered.find(loweredNeedle, from);
+                ASSERT_EQ(s.Find(needle, from, UINT32_MAX, flags, position), forward != std::string::npos)
+                    << needle << " forward from " << from;
+                if (forward != std::string::npos) {
+                    ASSERT_EQ(position, forward) << needle;
+                }
+                const std::size_t backward =
+                    from + 1 >= n ? lowered.rfind(loweredNeedle, from + 1 - n) : std::string::npos;
+                ASSERT_EQ(s.Find(needle, from, UINT32_MAX, flags | kri::kBackward, position),
+                          backward != std::string::npos)
+                    << needle << " backward from " << from;
+                if (backward != std::string::npos) {
+                    ASSERT_EQ(position, backward) << needle;
+                }
             }
         }
     }

@@ -45,8 +45,10 @@ TEST(LoadReportSecret, MadeOnceOwnerOnlyAndShared) {
     EXPECT_EQ(std::memcmp(first, again, kReportSecretSize), 0);
     const auto file = folder.Path() / kReportSecretFileName;
     EXPECT_EQ(std::filesystem::file_size(file), kReportSecretSize);
+#if !defined(_WIN32)  // Windows has no mode bits; the platform tests check its access list
     EXPECT_EQ(std::filesystem::status(file).permissions(),
               std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+#endif
 }
 
 TEST(LoadReportSecret, ConcurrentFirstUsesAgree) {
@@ -64,7 +66,7 @@ TEST(LoadReportSecret, ConcurrentFirstUsesAgree) {
 
 TEST(LoadReportSecret, RefusesAFileOfTheWrongSize) {
     TemporaryFolder folder;
-    std::FILE* file = std::fopen((folder.Path() / kReportSecretFileName).c_str(), "wb");
+    std::FILE* file = std::fopen((folder.Path() / kReportSecretFileName).string().c_str(), "wb");
     std::fputs("short", file);
     std::fclose(file);
     std::uint8_t secret[kReportSecretSize];

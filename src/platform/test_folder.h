@@ -1,5 +1,5 @@
 // TestFolder: a fresh, empty folder under the system's temporary folder for one test,
-// removed with everything in it when the test ends. For the tests of this folder only.
+// removed with everything in it when the test ends. For tests only.
 //
 // Thread rules: owned by the test that made it.
 #pragma once
@@ -33,6 +33,9 @@ class TestFolder {
     TestFolder& operator=(const TestFolder&) = delete;
 
     bool IsMade() const { return !path_.empty(); }
+
+    // The folder's own path, without a trailing separator ("" when it was not made).
+    const std::string& Path() const { return path_; }
 
     // The path of name inside the folder.
     std::string Path(const std::string& name) const { return path_ + kPathSeparator + name; }

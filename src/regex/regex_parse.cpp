@@ -17,7 +17,11 @@ bool IsOneOf(char c, std::string_view set) { return set.find(c) != std::string_v
 // and stops at the first that fails.
 template <typename Parse>
 bool EachPiece(std::string_view text, char marker, Parse parse) {
-    if (text.find(marker) == std::string_view::npos) return text.empty() || parse(text);
+    // Markers at either end bound only empty pieces; a text left without one is a piece.
+    const std::size_t first = text.find_first_not_of(marker);
+    if (first == std::string_view::npos) return true;
+    text = text.substr(first, text.find_last_not_of(marker) - first + 1);
+    if (text.find(marker) == std::string_view::npos) return parse(text);
     const KRIDelimitedList pieces(KRIString(text.data(), std::uint32_t(text.size())), KRIString(marker));
     for (std::uint32_t i = 0; i < pieces.Count(); ++i) {
         const KRIString piece = pieces.Item(i);

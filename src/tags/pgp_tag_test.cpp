@@ -1,10 +1,13 @@
 #include "tags/pgp_tag.h"
 
 #include <gtest/gtest.h>
+#if !defined(_WIN32)
 #include <sys/stat.h>
+#endif
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "host/four_char_code.h"
 #include "platform/test_folder.h"
@@ -187,8 +190,12 @@ TEST_F(PgpTagFile, DecryptsWithTheFile) {
 
 TEST_F(PgpTagFile, InaccessibleFiles) {
     std::filesystem::create_directory(folder_.Path("folder"));
+    std::vector<std::string> names = {"folder", "missing"};
+#if !defined(_WIN32)
     ASSERT_EQ(::mkfifo(folder_.Path("fifo").c_str(), 0600), 0);
-    for (const std::string name : {"folder", "fifo", "missing"}) {
+    names.push_back("fifo");
+#endif
+    for (const std::string& name : names) {
         const Served served = WithFile(folder_.Path(name), "encryptWithPhrase", "Hello");
         EXPECT_EQ(served.result, code::kInvalidParameterValue) << name;
         EXPECT_EQ(served.output, "error: "s + kNotAccessible) << name;

@@ -69,11 +69,11 @@ bool ReadFile(const std::string& path, std::string& bytes) {
     return bool(in) || in.eof();
 }
 
-bool AddFileAttachment(const std::string& spec, Options& options) {
-    const std::size_t equals = spec.find('=');
+bool AddFileAttachment(const std::string& argument, Options& options) {
+    const std::size_t equals = argument.find('=');
     if (equals == std::string::npos) return false;
-    Attachment attachment{spec.substr(0, equals), "", true};
-    if (!ReadFile(spec.substr(equals + 1), attachment.bytes)) return false;
+    Attachment attachment{argument.substr(0, equals), "", true};
+    if (!ReadFile(argument.substr(equals + 1), attachment.bytes)) return false;
     options.attachments.push_back(attachment);
     return true;
 }

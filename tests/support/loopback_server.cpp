@@ -1,14 +1,11 @@
 #include "support/loopback_server.h"
 
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 namespace kri::test {
 namespace {
+
+using namespace platform::test_sockets;
 
 constexpr int kAcceptPollMs = 50;
 constexpr int kReadTimeoutMs = 10000;
@@ -16,24 +13,13 @@ constexpr int kReadTimeoutMs = 10000;
 }  // namespace
 
 LoopbackServer::LoopbackServer() {
-    listener_ = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    if (listener_ < 0 ||
-        bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-        listen(listener_, 16) != 0 ||
-        getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
-        ADD_FAILURE() << "loopback server: cannot listen";
-        return;
-    }
-    port_ = ntohs(address.sin_port);
+    listener_ = ListenOnLoopback(16, port_);
+    if (listener_ == kNoSocket) ADD_FAILURE() << "loopback server: cannot listen";
 }
 
 LoopbackServer::~LoopbackServer() {
     Stop();
-    if (listener_ >= 0) close(listener_);
+    if (listener_ != kNoSocket) CloseSocket(listener_);
 }
 
 std::string LoopbackServer::Address() const { return "127.0.0.1:" + std::to_string(port_); }
@@ -49,21 +35,19 @@ void LoopbackServer::Stop() {
 
 void LoopbackServer::AcceptLoop() {
     while (!stopping_) {
-        pollfd ready{listener_, POLLIN, 0};
-        if (poll(&ready, 1, kAcceptPollMs) <= 0) continue;
-        const int socket = accept(listener_, nullptr, nullptr);
-        if (socket < 0) continue;
+        if (!WaitReadable(listener_, kAcceptPollMs)) continue;
+        const Socket socket = accept(listener_, nullptr, nullptr);
+        if (socket == kNoSocket) continue;
         Connection connection(socket);
         Serve(connection);
-        close(socket);
+        CloseSocket(socket);
     }
 }
 
 bool LoopbackServer::Connection::Fill() {
-    pollfd ready{socket_, POLLIN, 0};
-    if (poll(&ready, 1, kReadTimeoutMs) <= 0) return false;
+    if (!WaitReadable(socket_, kReadTimeoutMs)) return false;
     char bytes[4096];
-    const ssize_t n = recv(socket_, bytes, sizeof bytes, 0);
+    const int n = ReceiveSome(socket_, bytes, sizeof bytes);
     if (n <= 0) return false;
     pending_.append(bytes, std::size_t(n));
     return true;
@@ -89,7 +73,7 @@ bool LoopbackServer::Connection::Read(std::size_t n, std::string& bytes) {
 }
 
 void LoopbackServer::Connection::Write(const std::string& text) {
-    send(socket_, text.data(), text.size(), MSG_NOSIGNAL);
+    SendSome(socket_, text.data(), text.size());
 }
 
 }  // namespace kri::test

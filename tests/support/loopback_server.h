@@ -16,6 +16,8 @@
 #include <thread>
 #include <vector>
 
+#include "platform/test_sockets.h"
+
 namespace kri::test {
 
 class LoopbackServer {
@@ -33,7 +35,7 @@ class LoopbackServer {
     // One accepted connection: line and byte reads that give up after a few seconds.
     class Connection {
      public:
-        explicit Connection(int socket) : socket_(socket) {}
+        explicit Connection(platform::test_sockets::Socket socket) : socket_(socket) {}
         // A line without its CR LF; false when the peer closed or went silent.
         bool ReadLine(std::string& line);
         // Exactly n bytes; false as above.
@@ -42,7 +44,7 @@ class LoopbackServer {
 
      private:
         bool Fill();
-        int socket_;
+        platform::test_sockets::Socket socket_;
         std::string pending_;
     };
 
@@ -55,7 +57,8 @@ class LoopbackServer {
  private:
     void AcceptLoop();
 
-    int listener_ = -1;
+    platform::test_sockets::SocketLibrary library_;  // started before the listener, stopped after
+    platform::test_sockets::Socket listener_ = platform::test_sockets::kNoSocket;
     std::uint16_t port_ = 0;
     std::atomic<bool> stopping_{false};
     std::thread thread_;

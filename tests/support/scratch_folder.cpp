@@ -1,7 +1,6 @@
 #include "support/scratch_folder.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -10,16 +9,7 @@
 namespace kri::test {
 
 ScratchFolder::ScratchFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "quillet-mail-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr)
-        ADD_FAILURE() << "scratch folder: mkdtemp failed";
-    else
-        path_ = pattern;
-}
-
-ScratchFolder::~ScratchFolder() {
-    std::error_code ignored;
-    if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
+    if (!folder_.IsMade()) ADD_FAILURE() << "scratch folder: none could be made";
 }
 
 void ScratchFolder::Write(const std::string& name, const std::string& content) const {
@@ -32,7 +22,7 @@ bool ScratchFolder::Has(const std::string& name) const {
 
 std::vector<std::string> ScratchFolder::Names() const {
     std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(path_))
+    for (const auto& entry : std::filesystem::directory_iterator(Path()))
         names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;

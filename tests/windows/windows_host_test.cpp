@@ -1,10 +1,12 @@
-// The 32-bit Windows host's view of quillet.dll: found by LoadLibraryW and
+// The 32-bit Windows host's view of quillet.dll: found by LoadLibrary and
 // GetProcAddress("ProcessKRIRequest") as a real server finds a module, called with the
-// standard Windows convention, and driven through registration and one tag of each kind.
+// standard Windows convention, and driven through registration, one tag of each kind and
+// mail to SMTP and web servers on 127.0.0.1.
 #include <windows.h>
 
 #include <cstdint>
 #include <cstdlib>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -13,11 +15,23 @@
 #include "host/four_char_code.h"
 #include "host/kri_request.h"
 #include "support/fake_host.h"
+#include "support/mail_room.h"
 
 namespace kri {
 namespace {
 
 using test::FakeHost;
+using test::MailRoom;
+
+// "Hello", encrypted by the module built for Linux with the pass phrase "windows", so the
+// DLL is shown to read what the module writes elsewhere. It decrypts, as the module's own
+// messages do, to the text padded with spaces to eight bytes.
+constexpr char kLinuxHello[] =
+    "-----BEGIN PGP MESSAGE-----\r\n"
+    "\r\n"
+    "qANQR1DDDAQDAQKwbqPz1QgnvaUAEgc7B9B/GqzXeblVzieXuOlgvg==\r\n"
+    "=Mspm\r\n"
+    "-----END PGP MESSAGE-----\r\n";
 
 // The DLL that CTest names in QUILLET_MODULE, loaded and pinned for the whole process.
 HMODULE Module() {
@@ -68,6 +82,18 @@ TEST(WindowsHost, FindsTheEntryByItsPlainNameOnly) {
     }
 }
 
+// A C-convention stand-in for the entry, which leaves its argument to the caller.
+extern "C" __attribute__((noinline, cdecl)) std::uint32_t CEntry(KRIRequest*) { return 7; }
+
+TEST(WindowsHost, CallAsHostTellsAFunctionThatLeavesItsArgument) {
+    void* function = reinterpret_cast<void*>(&CEntry);
+    FakeHost host;
+    KRIRequest request = host.Request(code::kTerminate);
+    std::uint32_t leftover = 99;
+    EXPECT_EQ(CallAsHost(reinterpret_cast<KRIEntryPoint>(function), &request, leftover), 7u);
+    EXPECT_EQ(leftover, 4u);
+}
+
 TEST(WindowsHost, EntryRemovesItsOwnArgument) {
     ASSERT_NE(Entry(), nullptr);
     FakeHost host;
@@ -90,30 +116,59 @@ TEST(WindowsHost, RegistersAndServesATagOfEachKind) {
     EXPECT_EQ(registration.Registered(code::kRegisterAction), std::vector<std::string>{"SendMail"});
 
     struct Row {
-        const char* name;
+        const char* tag;
         void (*script)(FakeHost&);
         std::string output;
     };
     const Row rows[] = {
-        {"button", [](FakeHost& h) { h.Tag("kriButton").Param("name", "go").Param("value", "Go"); },
+        {"kriButton", [](FakeHost& h) { h.Param("name", "go").Param("value", "Go"); },
          "<input type=\"submit\" name=\"go\" value=\"Go\">"},
-        {"path argument",
-         [](FakeHost& h) { h.Tag("kriPathArgument").Param("name", "id").PathArg("id", "42"); },
-         "42"},
-        {"post arguments",
+        {"kriPathArgument", [](FakeHost& h) { h.Param("name", "id").PathArg("id", "42"); }, "42"},
+        {"kriPGP",
          [](FakeHost& h) {
-             h.Tag("kriPostArgument").Param("mode", "returnAll").PostArg("a", "1").PostArg("b", "2");
+             h.Param("mode", "decryptWithPhrase").Param("passPhrase", "windows").Body(kLinuxHello);
          },
+         "Hello   "},
+        {"kriPostArgument",
+         [](FakeHost& h) { h.Param("mode", "returnAll").PostArg("a", "1").PostArg("b", "2"); },
          "a: 1\r\nb: 2"},
+        {"kriValidateData", [](FakeHost& h) { h.Param("data", "123").Param("type", "integer"); },
+         "123"},
     };
+    std::set<std::string> served = {"kriSendMail"};  // DeliversMailAndStoresAFailedMessage
     for (const Row& row : rows) {
         FakeHost host;
+        host.Tag(row.tag);
         row.script(host);
         KRIRequest request = host.Request(code::kTag);
-        EXPECT_EQ(Entry()(&request), code::kOk) << row.name;
-        EXPECT_EQ(host.Output(), row.output) << row.name;
-        EXPECT_TRUE(host.Errors().empty()) << row.name;
+        EXPECT_EQ(Entry()(&request), code::kOk) << row.tag;
+        EXPECT_EQ(host.Output(), row.output) << row.tag;
+        EXPECT_TRUE(host.Errors().empty()) << row.tag;
+        served.insert(row.tag);
     }
+    for (const std::string& tag : registration.Registered(code::kRegisterTag)) {
+        EXPECT_EQ(served.count(tag), 1u) << tag << " is registered: give it a row here";
+    }
+}
+
+// A message to an SMTP server on 127.0.0.1 is delivered from the DLL's mail thread; one
+// the server refuses is stored in the data folder and reported to the web server.
+TEST(WindowsHost, DeliversMailAndStoresAFailedMessage) {
+    ASSERT_NE(Entry(), nullptr);
+    MailRoom room;
+    auto host = room.MailTag();
+    KRIRequest request = host->Request(code::kTag);
+    EXPECT_EQ(Entry()(&request), code::kOk);
+    ASSERT_TRUE(room.smtp.Received().WaitFor(1));
+    EXPECT_EQ(room.smtp.Received().All().at(0).recipients, std::vector<std::string>{"ann@example.com"});
+    EXPECT_TRUE(room.MessageFiles().empty());
+
+    room.smtp.Refuse(true);
+    auto refused = room.MailTag();
+    KRIRequest again = refused->Request(code::kTag);
+    EXPECT_EQ(Entry()(&again), code::kOk);
+    ASSERT_TRUE(room.web.Received().WaitFor(1)) << "the failure is reported";
+    EXPECT_EQ(room.MessageFiles().size(), 1u) << "and the message kept";
 }
 
 }  // namespace
