@@ -163,14 +163,17 @@ void SiteServer::Stop() { server_.stop(); }
 
 void SiteServer::Handle(const httplib::Request& request, httplib::Response& response, FormFields post) {
     std::string path = NormalisePath(request.path);
+    // The module's action answers in every folder, /_admin/ included, without the
+    // password: its callers are the module's own mail threads, whose reports the module
+    // checks by their token.
+    const std::string& action = module_.Registration().actionName;
+    if (!action.empty() && EqualsIgnoringCase(LastSegment(path), action)) {
+        return ServeAction(action, request, response, std::move(post));
+    }
     if (IsUnder(path, "/_admin/") || IsUnder(path, "/_mail/")) {
         if (!AdminAllowed(request, response)) return;
         if (path == "/_admin/prefs") return ServePreferences(request, response, std::move(post));
         if (IsUnder(path, "/_mail/")) return ServeMail(path, response);
-    }
-    const std::string& action = module_.Registration().actionName;
-    if (!action.empty() && EqualsIgnoringCase(LastSegment(path), action)) {
-        return ServeAction(action, request, response, std::move(post));
     }
     ServeFile(path, request, response, std::move(post));
 }

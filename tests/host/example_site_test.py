@@ -122,6 +122,15 @@ class ExampleSiteTest(unittest.TestCase):
         self.assertEqual(page.status, 200)
         self.assertIn("No failed mail.", page.text)
 
+    def test_action_answers_under_admin_without_the_password(self):
+        # The failed-mail page reports its resends to /_admin/SendMail; the mail thread has
+        # no password, and the module checks the report's token itself.
+        self.need("kriSendMail")
+        answer = self.host.post_form("/_admin/SendMail", [("MessageID", "1"), ("Status", "S"), ("Token", "forged")])
+        self.assertEqual(answer.status, 200)
+        with open(self.host.state + "/quillet.log", encoding="utf-8") as log:
+            self.assertIn("a status report without a valid token was refused", log.read())
+
     def test_tag_disabled_on_the_preferences_page(self):
         self.need("kriButton")
         auth = ("admin", "example")
