@@ -16,26 +16,27 @@ std::uint32_t CheckedSize(std::size_t n) {
     return static_cast<std::uint32_t>(n);
 }
 
+// Reads the source one line of input at a time and encodes each line with the bulk
+// encoder, so a long attachment costs one append per 76 characters.
 KRIString EncodeSource(KRIByteSource& source, std::size_t expectedLength, bool breakAfterFullLine) {
     KRIString text;
     text.Reserve(CheckedSize(Base64EncodedLength(expectedLength) + 2));
-    std::size_t lineLength = 0;
+    bool moreLines = false;        // the last line read took a whole line of input
+    std::size_t lineCharacters = 0;  // the length of the last line written
     for (;;) {
-        std::uint8_t group[3];
+        std::uint8_t line[kBase64BytesPerLine];
         std::size_t count = 0;
-        while (count < 3 && source.Next(group[count])) ++count;
+        while (count < sizeof line && source.Next(line[count])) ++count;
         if (count == 0) break;
-        if (lineLength == kBase64LineLength) {
-            text.Append("\r\n", 2);
-            lineLength = 0;
-        }
-        char characters[4];
-        Base64EncodeGroup(group, count, characters);
-        text.Append(characters, 4);
-        lineLength += 4;
-        if (count < 3) break;
+        if (moreLines) text.Append("\r\n", 2);
+        char characters[kBase64LineLength];
+        Base64EncodeBytes(line, count, characters);
+        lineCharacters = Base64EncodedLength(count);
+        text.Append(characters, static_cast<std::uint32_t>(lineCharacters));
+        moreLines = count == sizeof line;
+        if (!moreLines) break;
     }
-    if (breakAfterFullLine && lineLength == kBase64LineLength) text.Append("\r\n", 2);
+    if (breakAfterFullLine && lineCharacters == kBase64LineLength) text.Append("\r\n", 2);
     return text;
 }
 
