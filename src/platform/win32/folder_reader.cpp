@@ -26,7 +26,7 @@ bool IsDotOrDotDot(const wchar_t* name) {
 }
 
 // The search pattern for every entry of the folder at path: path\*.
-bool Pattern(const char* path, std::wstring& pattern) {
+bool Pattern(PathView path, std::wstring& pattern) {
     if (!ToWide(path, pattern)) {
         return false;
     }
@@ -52,7 +52,7 @@ bool Advance(Search& search) {
 
 }  // namespace
 
-FolderReader::FolderReader(const char* path) {
+FolderReader::FolderReader(PathView path) {
     std::wstring pattern;
     if (!Pattern(path, pattern)) {
         return;

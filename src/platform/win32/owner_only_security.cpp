@@ -54,8 +54,10 @@ bool OwnerOnlySecurity::BuildAccessList() {
     const DWORD size = sizeof(ACL) + sizeof(ACCESS_ALLOWED_ACE) + GetLengthSid(sid);
     accessList_.resize(size);
     auto* list = reinterpret_cast<ACL*>(accessList_.data());
+    const DWORD inheritance =
+        reach_ == kInherited ? OBJECT_INHERIT_ACE | CONTAINER_INHERIT_ACE : 0;
     return InitializeAcl(list, size, ACL_REVISION) &&
-           AddAccessAllowedAce(list, ACL_REVISION, FILE_ALL_ACCESS, sid);
+           AddAccessAllowedAceEx(list, ACL_REVISION, inheritance, FILE_ALL_ACCESS, sid);
 }
 
 }  // namespace kri::platform
