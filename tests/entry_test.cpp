@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "host/four_char_code.h"
+#include "support/fake_allocator.h"
 #include "support/fake_host.h"
 #include "support/loaded_module.h"
 
@@ -134,6 +135,94 @@ TEST(Entry, BlocksTakenFromTheHostAreGivenBack) {
     EXPECT_GT(allocator.TotalAllocations(), total) << "requests allocate from the host";
     EXPECT_EQ(allocator.LiveBlocks(), live);
     EXPECT_EQ(allocator.ForeignReleases(), 0u) << "no block from before 'MIni' went to the host";
+}
+
+// The fake host's server callback, and one in front of it that answers the tag and
+// action names as the fake does but reports a failure for them: the protocol does not
+// examine that result.
+KRIServerCallback fakeServer = nullptr;
+
+std::uint32_t KRI_HOSTCALL NamesAnsweredAsFailures(KRIWord context, KRIWord service, KRIWord p1,
+                                                   KRIWord p2, KRIWord p3, KRIWord p4, KRIWord p5) {
+    const std::uint32_t result = fakeServer(context, service, p1, p2, p3, p4, p5);
+    const bool name = service == code::kGetTagName || service == code::kGetActionName;
+    return name && result == code::kOk ? code::kUnknownError : result;
+}
+
+void ReportNamesAsFailures(KRIRequest& request) {
+    fakeServer = request.serverCallback;
+    request.serverCallback = &NamesAnsweredAsFailures;
+}
+
+TEST(Entry, TagNameIsTakenWhateverTheHostsResult) {
+    const LoadedModule module;
+    FakeHost init;
+    Initialize(module, init);
+    FakeHost host;
+    host.Tag("kriButton").Param("name", "go").Param("value", "Go");
+    KRIRequest request = host.Request(code::kTag);
+    ReportNamesAsFailures(request);
+    EXPECT_EQ(module(request), code::kOk);
+    EXPECT_NE(host.Output().find("name=\"go\""), std::string::npos) << host.Output();
+}
+
+// 'MAct' runs the action for its registered name in any case of letters, and for no
+// other; the action, given no report, logs that it refused one.
+TEST(Entry, ActionRunsForItsOwnNameAlone) {
+    const LoadedModule module;
+    FakeHost init;
+    Initialize(module, init);
+    struct Case {
+        const char* name;
+        std::string action;
+        bool nameReportedAsFailure;
+        bool runs;
+    };
+    const Case cases[] = {
+        {"its own name", "SendMail", false, true},
+        {"in capitals", "SENDMAIL", false, true},
+        {"another action's name", "SendMai1", false, false},
+        {"its name and more", "SendMails", false, false},
+        {"the empty name", "", false, false},
+        {"its own name with a failing result", "SendMail", true, true},
+    };
+    for (const Case& c : cases) {
+        FakeHost host;
+        host.Action(c.action);
+        KRIRequest request = host.Request(code::kAction);
+        if (c.nameReportedAsFailure) ReportNamesAsFailures(request);
+        EXPECT_EQ(module(request), code::kOk) << c.name;
+        EXPECT_EQ(host.LogLines().size(), c.runs ? 1u : 0u) << c.name;
+        EXPECT_TRUE(host.CallsOf(code::kWriteOutput).empty()) << c.name;
+        if (!c.runs) {
+            EXPECT_EQ(host.Calls().size(), 1u) << c.name << ": only the name is asked for";
+        }
+    }
+}
+
+// After 'MTrm' the module holds no block of the host's allocator, which the server may
+// drop before it unloads the module: the action name the host chose at registration
+// included.
+TEST(Entry, NothingOfTheHostsAllocatorIsHeldPastTerminate) {
+    const LoadedModule module;
+    auto& allocator = test::FakeAllocator::Instance();
+    const std::size_t before = allocator.LiveBlocks();
+    FakeHost init;
+    init.RenameAction(std::string(40, 'A'));
+    ASSERT_EQ(Initialize(module, init), code::kOk);
+    FakeHost page;
+    page.Tag("kriButton").Param("name", "go").Param("value", "Go");
+    KRIRequest tag = page.Request(code::kTag);
+    EXPECT_EQ(module(tag), code::kOk);
+    EXPECT_FALSE(page.Output().empty());
+    FakeHost admin;
+    KRIRequest preferences = admin.Request(code::kGetPreferencesPage);
+    module(preferences);
+    EXPECT_GT(allocator.LiveBlocks(), before) << "the renamed action lives in the host's memory";
+    FakeHost last;
+    KRIRequest terminate = last.Request(code::kTerminate);
+    EXPECT_EQ(module(terminate), code::kOk);
+    EXPECT_EQ(allocator.LiveBlocks(), before);
 }
 
 // Refuses each allocation of one request in turn: the request always ends with a result

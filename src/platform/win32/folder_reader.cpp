@@ -30,12 +30,13 @@ bool Pattern(PathView path, std::wstring& pattern) {
     if (!ToWide(path, pattern)) {
         return false;
     }
+    // Whatever a refused allocation raises, the module's own memory exception included.
     try {
         if (pattern.back() != L'\\' && pattern.back() != L'/') {
             pattern += L'\\';
         }
         pattern += L'*';
-    } catch (const std::bad_alloc&) {
+    } catch (...) {
         return false;
     }
     return true;

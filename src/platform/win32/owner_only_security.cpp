@@ -1,8 +1,6 @@
 // The owner-only access list, built from the process token's user.
 #include "platform/win32/owner_only_security.h"
 
-#include <new>
-
 namespace kri::platform {
 namespace {
 
@@ -20,11 +18,13 @@ bool ReadTokenUser(HANDLE token, std::vector<unsigned char>& user) {
 }  // namespace
 
 SECURITY_ATTRIBUTES* OwnerOnlySecurity::Attributes() {
+    // Inside the module a refused allocation raises the module's own memory exception,
+    // not std::bad_alloc: whatever it raises is caught.
     try {
         if (!ReadProcessUser() || !BuildAccessList()) {
             return nullptr;
         }
-    } catch (const std::bad_alloc&) {
+    } catch (...) {
         return nullptr;
     }
     auto* list = reinterpret_cast<ACL*>(accessList_.data());

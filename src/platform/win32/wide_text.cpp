@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <climits>
-#include <new>
 
 namespace kri::platform {
 
@@ -20,9 +19,11 @@ bool ToWide(PathView utf8, std::wstring& wide) {
     if (units <= 0) {
         return false;
     }
+    // Inside the module the allocation operators raise the module's own memory exception,
+    // not std::bad_alloc, so whatever a refused allocation raises is caught.
     try {
         wide.resize(static_cast<std::size_t>(units));
-    } catch (const std::bad_alloc&) {
+    } catch (...) {
         return false;
     }
     if (MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.Bytes(), bytes, wide.data(),
