@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,8 @@
 #include "support/fake_allocator.h"
 #include "support/fake_host.h"
 #include "support/loaded_module.h"
+#include "support/memory_database.h"
+#include "support/scratch_folder.h"
 
 namespace kri {
 namespace {
@@ -206,6 +209,9 @@ TEST(Entry, ActionRunsForItsOwnNameAlone) {
 TEST(Entry, NothingOfTheHostsAllocatorIsHeldPastTerminate) {
     const LoadedModule module;
     auto& allocator = test::FakeAllocator::Instance();
+    FakeHost first;
+    KRIRequest firstTerminate = first.Request(code::kTerminate);
+    module(firstTerminate);  // the module may have served earlier tests of this process
     const std::size_t before = allocator.LiveBlocks();
     FakeHost init;
     init.RenameAction(std::string(40, 'A'));
@@ -225,32 +231,89 @@ TEST(Entry, NothingOfTheHostsAllocatorIsHeldPastTerminate) {
     EXPECT_EQ(allocator.LiveBlocks(), before);
 }
 
-// Refuses each allocation of one request in turn: the request always ends with a result
-// code, a refused tag sends an error report, and the process lives on.
+// One request of each tag as a page makes it, scripted on a fresh host; kriSendMail in
+// its administration mode, which starts no mail thread, on an empty log the module lays
+// out itself.
+struct TagRequest {
+    const char* name;
+    std::function<void(FakeHost&)> script;
+};
+
+std::vector<TagRequest> EveryTag(const test::ScratchFolder& data, const std::string& armored) {
+    return {
+        {"kriButton", [](FakeHost& h) { h.Tag("kriButton").Param("name", "go").Param("value", "Go"); }},
+        {"kriPathArgument",
+         [](FakeHost& h) { h.Tag("kriPathArgument").Param("mode", "returnAll").PathArg("a", "1").PathArg("b", "2"); }},
+        {"kriPostArgument", [](FakeHost& h) { h.Tag("kriPostArgument").Param("name", "f").PostArg("f", "x"); }},
+        {"kriPGP encrypting",
+         [](FakeHost& h) { h.Tag("kriPGP").Param("passPhrase", "secret").Body("a text to hide"); }},
+        {"kriPGP decrypting",
+         [armored](FakeHost& h) {
+             h.Tag("kriPGP").Param("mode", "decryptWithPhrase").Param("passPhrase", "secret").Body(armored);
+         }},
+        {"kriSendMail administration",
+         [&data](FakeHost& h) {
+             test::InstallMemoryDatabase(h);
+             h.Tag("kriSendMail").Param("mode", "admin").Cgi("SCRIPT_NAME", "/admin/mail.html");
+             h.VirtualHost("shop.example").DataFolder("QV", data.Path());
+         }},
+        {"kriValidateData",
+         [](FakeHost& h) {
+             h.Tag("kriValidateData").Param("data", "abc123").Param("type", "string");
+             h.Param("format", "regularExpression").Param("regularExpression", "[a-z]+[0-9]*");
+         }},
+    };
+}
+
+// What one request of a tag gave, and what it took of the host's allocator.
+struct Outcome {
+    std::uint32_t result;
+    std::size_t granted, refused, errors;
+};
+
+Outcome Serve(const LoadedModule& module, const TagRequest& tag, std::size_t refuse) {
+    auto& allocator = test::FakeAllocator::Instance();
+    FakeHost host;
+    tag.script(host);
+    const std::size_t granted = allocator.TotalAllocations();
+    const std::size_t refused = allocator.Refusals();
+    const std::size_t live = allocator.LiveBlocks();
+    allocator.RefuseAllocation(refuse);
+    KRIRequest request = host.Request(code::kTag);
+    const std::uint32_t result = module(request);
+    allocator.ClearFaults();
+    EXPECT_EQ(allocator.LiveBlocks(), live) << tag.name << ", refusal " << refuse << " leaked";
+    return {result, allocator.TotalAllocations() - granted, allocator.Refusals() - refused,
+            host.Errors().size()};
+}
+
+// Refuses each allocation of one request of every tag in turn, from the first to the
+// last an unrefused request makes: the request always ends with the tag's own result or
+// 'MUnk' and an error report, nothing leaks, and the process lives on.
 TEST(Entry, ExhaustedMemoryNeverCrossesTheEntry) {
     const LoadedModule module;
     FakeHost init;
     Initialize(module, init);
-    auto& allocator = init.Allocator();
-    bool refusalSeen = true;
-    for (std::size_t n = 1; refusalSeen && n < 500; ++n) {
-        FakeHost host;
-        host.Tag(std::string(40, 't')).Preference(std::string(40, 't'), std::string(40, 'y'));
-        const std::size_t before = allocator.TotalAllocations();
-        const std::size_t live = allocator.LiveBlocks();
-        allocator.RefuseAllocation(n);
-        KRIRequest request = host.Request(code::kTag);
-        const std::uint32_t result = module(request);
-        const std::size_t granted = allocator.TotalAllocations() - before;
-        refusalSeen = granted >= n;  // the nth request was reached and refused
-        allocator.ClearFaults();
-        EXPECT_EQ(allocator.LiveBlocks(), live) << "refusal " << n << " leaked";
-        if (result != code::kOk) {
-            EXPECT_EQ(result, code::kUnknownError) << n;
-            EXPECT_EQ(host.Errors().size(), 1u) << n;
+    const test::ScratchFolder data;
+    FakeHost encrypt;
+    encrypt.Tag("kriPGP").Param("passPhrase", "secret").Body("a text to hide");
+    KRIRequest encryption = encrypt.Request(code::kTag);
+    ASSERT_EQ(module(encryption), code::kOk);
+    for (const TagRequest& tag : EveryTag(data, encrypt.Output())) {
+        const Outcome unrefused = Serve(module, tag, 0);
+        ASSERT_GT(unrefused.granted, 0u) << tag.name; 
+        for (std::size_t n = 1; n <= unrefused.granted; ++n) {
+            const Outcome refused = Serve(module, tag, n);
+            EXPECT_EQ(refused.refused, 1u) << tag.name << ": allocation " << n << " was not reached";
+            if (refused.result != unrefused.result) {
+                EXPECT_EQ(refused.result, code::kUnknownError) << tag.name << ", refusal " << n;
+                EXPECT_GE(refused.errors, 1u) << tag.name << ", refusal " << n;
+            }
         }
+        const Outcome past = Serve(module, tag, unrefused.granted + 1);
+        EXPECT_EQ(past.refused, 0u) << tag.name << ": the walk ended before the request did";
+        EXPECT_EQ(past.result, unrefused.result) << tag.name;
     }
-    EXPECT_FALSE(refusalSeen) << "the request never ran to completion";
     FakeHost after;
     after.Tag("x");
     KRIRequest request = after.Request(code::kTag);

@@ -81,6 +81,17 @@ TEST(DateFormat, EveryToken) {
         {"Sunday", LocalAt(2000, 12, 31, 9, 0, 0), "DW", "Sunday"},
         {"Saturday's number", LocalAt(2000, 1, 1, 9, 0, 0), "#DW", "7"},
         {"December", LocalAt(2000, 12, 31, 9, 0, 0), "MN", "December"},
+        {"January, three letters", LocalAt(2001, 1, 15, 9, 0, 0), "AMN", "Jan"},
+        {"February, three letters", LocalAt(2001, 2, 15, 9, 0, 0), "AMN", "Feb"},
+        {"March, three letters", LocalAt(2001, 3, 15, 9, 0, 0), "AMN", "Mar"},
+        {"April, three letters", LocalAt(2001, 4, 15, 9, 0, 0), "AMN", "Apr"},
+        {"May, three letters", LocalAt(2001, 5, 15, 9, 0, 0), "AMN", "May"},
+        {"June, three letters", LocalAt(2001, 6, 15, 9, 0, 0), "AMN", "Jun"},
+        {"August, three letters", LocalAt(2001, 8, 15, 9, 0, 0), "AMN", "Aug"},
+        {"September, three letters", LocalAt(2001, 9, 15, 9, 0, 0), "AMN", "Sep"},
+        {"October, three letters", LocalAt(2001, 10, 15, 9, 0, 0), "AMN", "Oct"},
+        {"November, three letters", LocalAt(2001, 11, 15, 9, 0, 0), "AMN", "Nov"},
+        {"December, three letters", LocalAt(2001, 12, 15, 9, 0, 0), "AMN", "Dec"},
     };
     for (const Case& c : cases) EXPECT_EQ(Format(c.moment, 300, Token(c.token)), c.expected) << c.name;
 }
