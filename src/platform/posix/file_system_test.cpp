@@ -76,5 +76,20 @@ TEST(PosixFileSystemTest, OwnerOnlyFoldersHoldWhateverTheUmask) {
     EXPECT_EQ(status.st_mode & 0777, 0777u);
 }
 
+// Paths longer than the 255 bytes copied inline are copied to the heap instead,
+// and reach the system whole.
+TEST(PosixFileSystemTest, LongPathsReachTheSystemWhole) {
+    const TestFolder folder;
+    ASSERT_TRUE(folder.IsMade());
+    const std::string name(250, 'n');
+    const std::string path = folder.Write(name, "12345");
+    ASSERT_GT(path.size(), 255u);
+    ItemStatus status;
+    ASSERT_TRUE(ReadItemStatus(PathView(path), status));
+    EXPECT_EQ(status.size, 5u);
+    EXPECT_FALSE(ReadItemStatus(PathView(path.data(), path.size() - 1), status)) << "one byte short";
+    EXPECT_TRUE(RemoveFile(PathView(path)));
+}
+
 }  // namespace
 }  // namespace kri::platform
