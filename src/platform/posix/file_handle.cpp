@@ -1,6 +1,7 @@
 // File streams over POSIX descriptors. Sharing is an flock lock taken without waiting
 // right after the open; a file to be emptied is emptied only once its lock is held, so a
-// refused open never cuts a file another opener is using.
+// refused open never cuts a file another opener is using. A file opened inside a folder
+// is checked by realpath and by its identity, so the file checked is the file opened.
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -109,9 +110,9 @@ bool IsBelow(const char* item, const char* folder) {
 // between the open and the resolution passes.
 bool NamesOpenFile(const char* resolved, int fd) {
     struct stat named{};
-    struct stat open{};
-    return stat(resolved, &named) == 0 && fstat(fd, &open) == 0 && named.st_dev == open.st_dev &&
-           named.st_ino == open.st_ino;
+    struct stat opened{};
+    return stat(resolved, &named) == 0 && fstat(fd, &opened) == 0 &&
+           named.st_dev == opened.st_dev && named.st_ino == opened.st_ino;
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // File streams over Windows file handles, with the system's own sharing modes: kReaders
 // lets others open the file for reading, kNone lets nobody in. A file to be emptied is
 // emptied by CREATE_ALWAYS only once the open has passed the sharing check, so a refused
-// open never cuts a file another opener is using.
+// open never cuts a file another opener is using. A file opened inside a folder is
+// checked by the final path of its open handle, so the file checked is the file opened.
 #include <windows.h>
 
 #include <algorithm>
