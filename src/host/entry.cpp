@@ -74,6 +74,7 @@ std::uint32_t Dispatch(KRIRequest& request) {
         case code::kInitialize: return Initialize(request);
         case code::kTerminate:
             WaitForMailThreads(kMailThreadWaitMs);
+            module::RestoreActionKey();
             return code::kOk;
         case code::kTag:
         case code::kAction:

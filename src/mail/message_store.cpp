@@ -3,6 +3,7 @@
 #include <mutex>
 #include <new>
 
+#include "files/system_path.h"
 #include "mail/folder_path.h"
 #include "mail/message_file_name.h"
 #include "platform/file_handle.h"
@@ -28,7 +29,7 @@ std::mutex& NameLock() {
 
 bool Exists(const KRIString& path) {
     fs::ItemStatus status;
-    return fs::ReadItemStatus(path.CStr(), status);
+    return fs::ReadItemStatus(SystemPath(path), status);
 }
 
 bool WriteAll(fs::FileHandle file, const KRIString& data) {
@@ -36,15 +37,16 @@ bool WriteAll(fs::FileHandle file, const KRIString& data) {
     return fs::WriteAt(file, 0, content.CStr(), content.Length()) == std::ptrdiff_t(content.Length());
 }
 
-// Creates path new and writes data into it; a file that could not be written whole is
+// Creates path new, readable by the server's account alone (stored mail holds addresses
+// and bodies), and writes data into it; a file that could not be written whole is
 // removed again.
 bool CreateWithContent(const KRIString& path, const KRIString& data) {
-    fs::FileHandle file = fs::OpenFile(path.CStr(), fs::FileAccess::kWrite, fs::FileCreation::kCreateNew,
-                                       fs::FileSharing::kNone);
+    fs::FileHandle file = fs::OpenFile(SystemPath(path), fs::FileAccess::kWrite, fs::FileCreation::kCreateNew,
+                                       fs::FileSharing::kNone, fs::FilePermissions::kOwnerOnly);
     if (!file.IsValid()) return false;
     const bool written = WriteAll(file, data);
     fs::Close(file);
-    if (!written) fs::RemoveFile(path.CStr());
+    if (!written) fs::RemoveFile(SystemPath(path));
     return written;
 }
 
@@ -52,7 +54,7 @@ bool CreateWithContent(const KRIString& path, const KRIString& data) {
 
 KRIString StoreNewMessage(const KRIString& logFolder, const KRIString& data) {
     if (logFolder.IsEmpty()) return KRIString();
-    if (!Exists(logFolder)) fs::MakeFolder(logFolder.CStr());
+    if (!Exists(logFolder)) fs::MakeFolder(SystemPath(logFolder), fs::FolderPermissions::kOwnerOnly);
     std::lock_guard<std::mutex> hold(NameLock());
     MessageFileName name;
     KRIString path;
@@ -68,16 +70,16 @@ bool ReplaceStoredMessage(const KRIString& logFolder, const KRIString& name, con
     KRIString path;
     if (!FolderPath(logFolder, name, path)) return false;
     const KRIString replacement = path + kReplacementSuffix;
-    fs::RemoveFile(replacement.CStr());
+    fs::RemoveFile(SystemPath(replacement));
     if (!CreateWithContent(replacement, data)) return false;
-    fs::RemoveFile(path.CStr());
-    return fs::MoveItem(replacement.CStr(), path.CStr());
+    fs::RemoveFile(SystemPath(path));
+    return fs::MoveItem(SystemPath(replacement), SystemPath(path));
 }
 
 bool ReadStoredMessage(const KRIString& logFolder, const KRIString& name, KRIString& content) {
     KRIString path;
     if (!FolderPath(logFolder, name, path)) return false;
-    fs::FileHandle file = fs::OpenFile(path.CStr(), fs::FileAccess::kRead, fs::FileCreation::kOpenExisting,
+    fs::FileHandle file = fs::OpenFile(SystemPath(path), fs::FileAccess::kRead, fs::FileCreation::kOpenExisting,
                                        fs::FileSharing::kReaders);
     std::uint64_t size = 0;
     bool ok = file.IsValid() && fs::FileSize(file, size) && size < UINT32_MAX / 2;
@@ -92,7 +94,7 @@ bool ReadStoredMessage(const KRIString& logFolder, const KRIString& name, KRIStr
 
 bool DeleteStoredMessage(const KRIString& logFolder, const KRIString& name) {
     KRIString path;
-    return FolderPath(logFolder, name, path) && fs::RemoveFile(path.CStr());
+    return FolderPath(logFolder, name, path) && fs::RemoveFile(SystemPath(path));
 }
 
 }  // namespace kri

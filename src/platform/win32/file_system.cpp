@@ -1,11 +1,13 @@
 // File-system items over the Windows calls: status through a handle opened for no
 // access (which follows links and passes any sharing mode), MoveFileExW without
-// replacing, DeleteFileW, RemoveDirectoryW, CreateDirectoryW.
+// replacing, DeleteFileW, RemoveDirectoryW, CreateDirectoryW (with the owner-only access
+// list when asked).
 #include <windows.h>
 
 #include <string>
 
 #include "platform/file_system.h"
+#include "platform/win32/owner_only_security.h"
 #include "platform/win32/wide_text.h"
 
 namespace kri::platform {
@@ -42,7 +44,7 @@ bool Describe(HANDLE item, ItemStatus& status) {
 
 }  // namespace
 
-bool ReadItemStatus(const char* path, ItemStatus& status) {
+bool ReadItemStatus(PathView path, ItemStatus& status) {
     status = ItemStatus{};
     std::wstring wide;
     if (!ToWide(path, wide)) {
@@ -63,26 +65,37 @@ bool ReadItemStatus(const char* path, ItemStatus& status) {
     return described;
 }
 
-bool MoveItem(const char* from, const char* to) {
+bool MoveItem(PathView from, PathView to) {
     std::wstring wideFrom;
     std::wstring wideTo;
     return ToWide(from, wideFrom) && ToWide(to, wideTo) &&
            MoveFileExW(wideFrom.c_str(), wideTo.c_str(), 0);
 }
 
-bool RemoveFile(const char* path) {
+bool RemoveFile(PathView path) {
     std::wstring wide;
     return ToWide(path, wide) && DeleteFileW(wide.c_str());
 }
 
-bool RemoveFolder(const char* path) {
+bool RemoveFolder(PathView path) {
     std::wstring wide;
     return ToWide(path, wide) && RemoveDirectoryW(wide.c_str());
 }
 
-bool MakeFolder(const char* path) {
+bool MakeFolder(PathView path, FolderPermissions permissions) {
     std::wstring wide;
-    return ToWide(path, wide) && CreateDirectoryW(wide.c_str(), nullptr);
+    if (!ToWide(path, wide)) {
+        return false;
+    }
+    OwnerOnlySecurity ownerOnly(OwnerOnlySecurity::kInherited);
+    SECURITY_ATTRIBUTES* security = nullptr;
+    if (permissions == FolderPermissions::kOwnerOnly) {
+        security = ownerOnly.Attributes();
+        if (security == nullptr) {
+            return false;
+        }
+    }
+    return CreateDirectoryW(wide.c_str(), security) != 0;
 }
 
 }  // namespace kri::platform
