@@ -112,9 +112,7 @@ std::string ResultText(std::uint32_t result) {
 }  // namespace
 
 SiteServer::SiteServer(ModuleHost& module, const AdminGate& gate, const HostOptions& options)
-    : module_(module), gate_(gate), options_(options) {
-    int threads = options_.threads;
-    server_.new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<std::size_t>(threads)); };
+    : module_(module), gate_(gate), options_(options), server_(static_cast<std::size_t>(options.threads)) {
     server_.set_payload_max_length(kMaxBodyBytes);
     server_.set_keep_alive_max_count(kKeepAliveRequests);
     // Headers and body go out in separate writes; without this, Nagle's algorithm holds the
@@ -157,7 +155,7 @@ bool SiteServer::Bind(std::string& error) {
     return true;
 }
 
-void SiteServer::Run() { server_.listen_after_bind(); }
+void SiteServer::Run() { server_.Serve(); }
 
 void SiteServer::Stop() { server_.stop(); }
 

@@ -8,9 +8,9 @@
 // URL paths are decoded and normalised before any of these choices, so "/a/../_admin/"
 // is the admin path and nothing reaches outside the site root.
 //
-// Thread rules: cpp-httplib serves on a pool of threads; each request is handled on one
-// of them with state of its own, and the module is called concurrently. Stop may be
-// called from any thread.
+// Thread rules: requests are served on a pool of threads (BoundedServer); each request is
+// handled on one of them with state of its own, and the module is called concurrently.
+// Stop may be called from any thread.
 #pragma once
 
 #include <string>
@@ -18,6 +18,7 @@
 #include <httplib.h>
 
 #include "admin_gate.h"
+#include "bounded_server.h"
 #include "host_options.h"
 #include "module_host.h"
 #include "request_builder.h"
@@ -53,7 +54,7 @@ private:
     const HostOptions& options_;
     ServerAddress address_;
     socket_t listeningSocket_ = INVALID_SOCKET;
-    httplib::Server server_;
+    BoundedServer server_;
 };
 
 }  // namespace devhost
