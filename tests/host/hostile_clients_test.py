@@ -1,5 +1,6 @@
-"""The development host against hostile visitors: clients that hold connections open by
-sending their request head slowly, and too many connections from one address."""
+"""The development host against hostile visitors: forged cross-site posts, clients that
+hold connections open by sending their request head slowly, too many connections from one
+address, and password guessing. Python's http.client and curl are the clients."""
 import shutil
 import socket
 import subprocess
@@ -22,6 +23,60 @@ AUTH = ("admin", PASSWORD)
 def shown_color(host):
     text = host.get("/get.html").text
     return text[text.index("<body>") + 6:text.rindex("</body>")]
+
+
+class ForgedOriginTest(unittest.TestCase):
+    """A post that carries credentials is carried out only when it comes from the host's own
+    pages, or from a client that names no page at all (curl, the module's mail threads)."""
+
+    def test_posts_by_origin_and_referer(self):
+        with RunningHost(module=PROBE_MODULE, pages=PAGES, password=PASSWORD) as host:
+            own = "http://127.0.0.1:%d" % host.port
+            rows = [
+                ("foreign origin", {"Origin": "http://evil.example"}, 403),
+                ("foreign origin, own referer", {"Origin": "http://evil.example", "Referer": own + "/x"}, 403),
+                ("opaque origin", {"Origin": "null"}, 403),
+                ("own name on another port", {"Origin": "http://127.0.0.1:1"}, 403),
+                ("own address over https", {"Origin": "https://127.0.0.1:%d" % host.port}, 403),
+                ("own name as a suffix", {"Origin": "http://127.0.0.1:%d.evil.example" % host.port}, 403),
+                ("foreign referer, no origin", {"Referer": "http://evil.example/attack.html"}, 403),
+                ("own origin", {"Origin": own}, 200),
+                ("own origin, loopback name", {"Origin": "http://localhost:%d" % host.port}, 200),
+                ("own referer, no origin", {"Referer": own + "/_admin/prefs?x=1"}, 200),
+                ("neither header", {}, 200),
+            ]
+            for number, (name, headers, status) in enumerate(rows):
+                with self.subTest(name):
+                    color = "c%d" % number
+                    before = shown_color(host)
+                    answer = host.post_form("/_admin/prefs", [("color", color)], auth=AUTH, headers=headers)
+                    self.assertEqual(answer.status, status)
+                    self.assertEqual(shown_color(host), color if status == 200 else before)
+
+    def test_safe_methods_and_the_action_are_not_refused(self):
+        with RunningHost(module=PROBE_MODULE, pages=PAGES, password=PASSWORD) as host:
+            foreign = {"Origin": "http://evil.example", "Referer": "http://evil.example/"}
+            self.assertEqual(host.get("/_admin/prefs", auth=AUTH, headers=foreign).status, 200)
+            self.assertEqual(host.post_form("/deep/ProbeReport", [("note", "n")]).text, "noted n")
+
+    def test_curl_as_the_browser_and_as_a_script(self):
+        curl = shutil.which("curl")
+        if curl is None:
+            self.skipTest("curl is not installed (scripts/packages/devhost.txt lists it)")
+        with RunningHost(module=PROBE_MODULE, pages=PAGES, password=PASSWORD) as host:
+            url = "http://127.0.0.1:%d/_admin/prefs" % host.port
+
+            def post(color, *headers):
+                command = [curl, "-s", "-o", "/dev/null", "-w", "%{http_code}", "-u", "admin:" + PASSWORD,
+                           "-d", "color=" + color, url]
+                for header in headers:
+                    command[1:1] = ["-H", header]
+                return subprocess.run(command, capture_output=True, text=True, timeout=30).stdout
+
+            self.assertEqual(post("forged", "Origin: http://evil.example"), "403")
+            self.assertEqual(shown_color(host), "unset")
+            self.assertEqual(post("scripted"), "200")
+            self.assertEqual(shown_color(host), "scripted")
 
 
 class Trickler:
@@ -125,6 +180,28 @@ class SlowClientsTest(unittest.TestCase):
                     pass
                 time.sleep(0.1)
             self.assertEqual(host.get("/i.html").status, 200)
+
+
+class PasswordGuessingTest(unittest.TestCase):
+    def test_repeated_wrong_passwords_slow_the_client_down(self):
+        with RunningHost(module=PROBE_MODULE, pages=PAGES, password=PASSWORD) as host:
+            answers = []
+            for _ in range(40):
+                answers.append(host.get("/_admin/prefs", auth=("admin", "guess")))
+                if answers[-1].status == 429:
+                    break
+            self.assertEqual(answers[-1].status, 429, [a.status for a in answers])
+            self.assertTrue(all(a.status == 401 for a in answers[:-1]))
+            self.assertGreaterEqual(len(answers), 10, "a few mistakes are allowed")
+            wait = int(answers[-1].header("retry-after"))
+            self.assertGreaterEqual(wait, 1)
+            self.assertIn("Too many wrong passwords", answers[-1].text)
+            # Without credentials the client is still asked for them.
+            self.assertEqual(host.get("/_admin/prefs").status, 401)
+            time.sleep(wait + 0.5)
+            self.assertEqual(host.get("/_admin/prefs", auth=AUTH).status, 200)
+            # The right password forgives the mistakes.
+            self.assertEqual(host.get("/_admin/prefs", auth=("admin", "guess")).status, 401)
 
 
 if __name__ == "__main__":
