@@ -185,7 +185,7 @@ class PreferencesAndDatabaseTest(unittest.TestCase):
         with RunningHost(module=PROBE_MODULE, pages={"db.html": page("<probeDatabase op=lifecycle name=Log>")}) as host:
             self.assertEqual(content(host.get("/db.html")),
                              "open=ok;fields=0;addShared=MLck;exclusive=ok;fields=3;add=ok;search=ok;selected=1;"
-                             "status=F;attempts=-1;update=ok;move=ok;attempts=2;next=MNtF;delete=ok;left=0;close=ok")
+                             "unmoved=?;first=ok;status=F;attempts=-1;update=ok;move=ok;attempts=2;next=MNtF;delete=ok;left=0;close=ok")
 
     def test_search_grammar_refuses_what_it_does_not_know(self):
         rows = [("all records", "", "ok"), ("the module's lookup", "Message ID = '7'", "ok"),
