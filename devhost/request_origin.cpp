@@ -18,9 +18,7 @@ std::string Lower(std::string_view text) {
     return lower;
 }
 
-bool IsLoopback(std::string_view address) {
-    return address == "localhost" || address == "::1" || address == "[::1]" || address.rfind("127.", 0) == 0;
-}
+bool IsLoopback(std::string_view address) { return address == "[::1]" || address.rfind("127.", 0) == 0; }
 
 bool IsWildcard(std::string_view address) { return address.empty() || address == "0.0.0.0" || address == "::"; }
 
@@ -94,8 +92,10 @@ std::vector<std::string> OwnHostNames(std::string_view bind, std::string_view ho
         if (SplitAuthority(hostHeader, requested)) names.push_back(requested.name);
         return names;
     }
-    names.push_back(Lower(UrlHostName(bind)));
-    if (IsLoopback(bind)) names.emplace_back("localhost");
+    std::string name = Lower(UrlHostName(bind));
+    if (name == "localhost") return {"localhost", "127.0.0.1", "[::1]"};
+    names.push_back(name);
+    if (IsLoopback(name)) names.emplace_back("localhost");
     return names;
 }
 

@@ -5,8 +5,9 @@
 //
 // "Own" is http://NAME:PORT, where PORT is the port the host listens on and NAME one of
 // the names it answers to: the address it is bound to, "localhost" when that address is
-// a loopback one, and, when it listens on every address, the name the request itself was
-// sent to (its Host value, which a browser takes from the address it shows).
+// a loopback one (and the loopback addresses when it is bound to "localhost"), and, when
+// it listens on every address, the name the request itself was sent to (its Host value,
+// which a browser takes from the address it shows).
 //
 // A request that names neither an origin nor a referer is no browser acting for a
 // visitor: curl, a script, or the module's own mail threads posting their status reports.

@@ -20,6 +20,7 @@ TEST(RequestOrigin, OwnNamesFollowTheBindAddress) {
         {"loopback", "127.0.0.1", "evil.example", {"127.0.0.1", "localhost"}},
         {"another loopback address", "127.0.0.2", "", {"127.0.0.2", "localhost"}},
         {"a named address", "Dev.Example", "evil.example", {"dev.example"}},
+        {"the loopback name", "LocalHost", "", {"localhost", "127.0.0.1", "[::1]"}},
         {"IPv6 loopback", "::1", "", {"[::1]", "localhost"}},
         {"every address: the name asked for", "0.0.0.0", "Box.Lan:8080", {"box.lan"}},
         {"every IPv6 address", "::", "[fe80::1]:8080", {"[fe80::1]"}},
