@@ -98,12 +98,13 @@ bool HeadCollector::TakeArrivals() {
 HeadCollector::State HeadCollector::Check(ClientConnection& connection, Clock::time_point now) const {
     if (connection.requestBytes == 0) {
         std::size_t end = FindHeadEnd(connection.received, connection.searched);
+        if ((end == kHeadNotEnded ? connection.received.size() : end) > limits_.headBytes) {
+            connection.SendFinal(kHeadTooLarge);
+            return State::Closed;
+        }
         if (end != kHeadNotEnded) {
             std::string_view head = std::string_view(connection.received).substr(0, end);
             connection.requestBytes = end + BodyToCollect(head, limits_.collectedBody);
-        } else if (connection.received.size() > limits_.headBytes) {
-            connection.SendFinal(kHeadTooLarge);
-            return State::Closed;
         }
     }
     if (connection.requestBytes != 0 && connection.received.size() >= connection.requestBytes) return State::Ready;

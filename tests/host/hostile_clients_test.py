@@ -151,6 +151,19 @@ class SlowClientsTest(unittest.TestCase):
             finally:
                 slow.stop()
 
+    def test_oversized_heads_are_refused(self):
+        line = b"X-Long: " + b"a" * (70 * 1024) + b"\r\n"
+        rows = [("a whole head too long", b"GET /i.html HTTP/1.1\r\n" + line + b"\r\n"),
+                ("a head that grows without end", b"GET /i.html HTTP/1.1\r\n" + line)]
+        with RunningHost(module=PROBE_MODULE, pages=PAGES) as host:
+            for name, head in rows:
+                with self.subTest(name):
+                    connection = socket.create_connection(("127.0.0.1", host.port), timeout=30)
+                    connection.sendall(head)
+                    answer = answer_of(connection)
+                    connection.close()
+                    self.assertTrue(answer.startswith(b"HTTP/1.1 431"), answer[:60])
+
     def test_connections_from_one_address_are_bounded(self):
         with RunningHost(module=PROBE_MODULE, pages=PAGES) as host:
             held = []
