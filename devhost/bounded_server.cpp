@@ -39,7 +39,9 @@ BoundedServer::~BoundedServer() { StopThreads(); }
 bool BoundedServer::Serve() {
     bool started = collector_.Start();
     try {
-        for (std::size_t i = 0; started && i < requestThreads_; ++i) threads_.emplace_back(&BoundedServer::RequestThread, this);
+        for (std::size_t i = 0; started && i < requestThreads_; ++i) {
+            threads_.emplace_back(&BoundedServer::RequestThread, this);
+        }
     } catch (const std::system_error&) {
         started = false;
     }

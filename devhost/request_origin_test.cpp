@@ -7,7 +7,9 @@ namespace {
 
 TEST(RequestOrigin, SafeMethods) {
     for (const char* method : {"GET", "HEAD", "OPTIONS", "TRACE"}) EXPECT_TRUE(IsSafeMethod(method)) << method;
-    for (const char* method : {"POST", "PUT", "DELETE", "PATCH", "get", ""}) EXPECT_FALSE(IsSafeMethod(method)) << method;
+    for (const char* method : {"POST", "PUT", "DELETE", "PATCH", "get", ""}) {
+        EXPECT_FALSE(IsSafeMethod(method)) << method;
+    }
 }
 
 TEST(RequestOrigin, OwnNamesFollowTheBindAddress) {

@@ -156,7 +156,11 @@ bool SiteServer::Bind(std::string& error) {
     return true;
 }
 
-void SiteServer::Run() { server_.Serve(); }
+void SiteServer::Run() {
+    if (!server_.Serve()) {
+        module_.Services().log.Write("error", "the server could not start its threads or lost its socket");
+    }
+}
 
 void SiteServer::Stop() { server_.stop(); }
 
