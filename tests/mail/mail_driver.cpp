@@ -6,6 +6,7 @@
 //               [--reply-to R] [--subject S] [--message TEXT] [--gmt-offset H]
 //               [--attach NAME=PATH ...] [--attach-text TEXT ...]
 //               [--log-folder DIR] [--report URL] [--resend NAME] [--count N]
+//               [--connect-timeout-ms MS] [--send-timeout-ms MS]
 //               [--reply-timeout-ms MS] [--retry-pause-ms MS] [--wait-ms MS]
 //               [--measure-stack]
 //
@@ -103,6 +104,10 @@ const OptionEntry kOptions[] = {
     {"--report", [](Options& o, const std::string& v) { o.report = v; return true; }},
     {"--resend", [](Options& o, const std::string& v) { o.resend = v; return true; }},
     {"--count", [](Options& o, const std::string& v) { o.count = std::atoi(v.c_str()); return o.count > 0; }},
+    {"--connect-timeout-ms",
+     [](Options& o, const std::string& v) { o.timings.connectTimeoutMs = Milliseconds(v); return true; }},
+    {"--send-timeout-ms",
+     [](Options& o, const std::string& v) { o.timings.sendTimeoutMs = Milliseconds(v); return true; }},
     {"--reply-timeout-ms",
      [](Options& o, const std::string& v) { o.timings.replyTimeoutMs = Milliseconds(v); return true; }},
     {"--retry-pause-ms",
