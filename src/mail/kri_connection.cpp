@@ -53,15 +53,16 @@ bool Report(net::NetResult result, Failure* why) {
 bool KRIConnection::LookupHost(const KRIString& name, KRIAddress& address, Failure* why) {
     NetworkUse network;
     std::uint32_t found = 0;
-    const net::NetResult result = network.Started()
-                                      ? net::LookupIPv4(name.CStr(), Limit(kri::CurrentMailTimings().connectTimeoutMs), found)
-                                      : net::NetResult::kFailed;
+    const int limit = Limit(kri::CurrentMailTimings().connectTimeoutMs);
+    const net::NetResult result =
+        network.Started() ? net::LookupIPv4(name.CStr(), limit, found) : net::NetResult::kFailed;
     if (!Report(result, why)) return false;
     address.Set(found);
     return true;
 }
 
-std::unique_ptr<KRIConnection> KRIConnection::Connect(const KRIAddress& address, std::uint16_t port, Failure* why) {
+std::unique_ptr<KRIConnection> KRIConnection::Connect(const KRIAddress& address, std::uint16_t port,
+                                                      Failure* why) {
     if (!net::NetworkStart()) {
         Report(net::NetResult::kFailed, why);
         return nullptr;

@@ -30,6 +30,11 @@ bool IsPositiveCompletion(std::int32_t code) { return code >= 200 && code <= 299
 bool IsStartMailInput(std::int32_t code) { return code == 354; }
 using ReplyCheck = bool (*)(std::int32_t code);
 
+// The outcome of a step that could not be taken: the cut of unloading, or failure.
+KRIString StoppedOr(KRIConnection::Failure why, const KRIString& failure) {
+    return why == KRIConnection::Failure::kStopped ? DeliveryStoppedText() : failure;
+}
+
 class SmtpConversation {
  public:
     SmtpConversation(const ServerAddress& server, const KRIString& sender, const KRIString& recipients,
@@ -39,8 +44,7 @@ class SmtpConversation {
     KRIString Run(const KRIAddress& address) {
         KRIConnection::Failure why = KRIConnection::Failure::kNone;
         connection_ = KRIConnection::Connect(address, server_.port, &why);
-        if (!connection_)
-            return why == KRIConnection::Failure::kStopped ? DeliveryStoppedText() : UnableToConnectText(server_.Text());
+        if (!connection_) return StoppedOr(why, UnableToConnectText(server_.Text()));
         State state = State::kGreeting;
         while (state != State::kFinished) {
             if (MailStopRequested() && state != State::kQuit) {
@@ -60,7 +64,8 @@ class SmtpConversation {
             case State::kGreeting: return Greeting();
             case State::kHello: return Hello();
             case State::kSender:
-                return Exchange(FillTemplate(kSenderTemplate, sender_), IsPositiveCompletion, State::kRecipient);
+                return Exchange(FillTemplate(kSenderTemplate, sender_), IsPositiveCompletion,
+                                State::kRecipient);
             case State::kRecipient: return NextRecipient();
             case State::kData: return Exchange(kDataCommand, IsStartMailInput, State::kMessage);
             case State::kMessage: return Message();
@@ -165,7 +170,7 @@ KRIString DeliverBySmtp(const KRIString& mailServer, const KRIString& sender, co
     KRIConnection::Failure why = KRIConnection::Failure::kNone;
     if (!ParseServerAddress(mailServer, kSmtpPort, server)) return DnsLookupFailedText(mailServer);
     if (!KRIConnection::LookupHost(server.host, address, &why))
-        return why == KRIConnection::Failure::kStopped ? DeliveryStoppedText() : DnsLookupFailedText(mailServer);
+        return StoppedOr(why, DnsLookupFailedText(mailServer));
     SmtpConversation conversation(server, sender, recipients, data);
     return conversation.Run(address);
 }

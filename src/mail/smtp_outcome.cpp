@@ -75,7 +75,9 @@ KRIString UnreadableReplyText(ReplyFault fault, const KRIString& server) {
     return Wrapped("Reply without a code from server (", server);
 }
 
-KRIString UnrequestedReplyText(const KRIString& server) { return Wrapped("Unrequested reply from server (", server); }
+KRIString UnrequestedReplyText(const KRIString& server) {
+    return Wrapped("Unrequested reply from server (", server);
+}
 
 KRIString LocalNameUnknownText() { return "Unable to find the local host name"; }
 

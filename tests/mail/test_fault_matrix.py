@@ -213,6 +213,14 @@ class ReportFaults(MailCase):
             reports = self.refuse_and_report(receiver)
             self.assertEqual([path for path, _ in reports], ["/moved/site/SendMail"])
 
+    def test_redirect_to_another_server_is_not_followed(self):
+        with ReportReceiver() as elsewhere:
+            for target in (elsewhere.address, elsewhere.address.replace("127.0.0.1", "localhost")):
+                with self.subTest(target), ReportReceiver(redirects=1, redirect_to=target) as receiver:
+                    self.assertEqual(self.refuse_and_report(receiver), [])
+                    self.assertGreaterEqual(receiver.requests, 1)
+            self.assertEqual(elsewhere.requests, 0)
+
     def test_redirect_loop_ends(self):
         with ReportReceiver(loop=True) as receiver:
             reports = self.refuse_and_report(receiver)

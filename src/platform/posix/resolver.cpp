@@ -90,7 +90,8 @@ void Abandon(Lookup* lookup) {
 
 NetResult Collect(const Lookup& lookup, ResolvedName& out) {
     const addrinfo* first = lookup.request.ar_result;
-    if (first == nullptr || first->ai_addr == nullptr || first->ai_family != AF_INET) return NetResult::kFailed;
+    if (first == nullptr || first->ai_addr == nullptr || first->ai_family != AF_INET)
+        return NetResult::kFailed;
     out.address = ntohl(reinterpret_cast<const sockaddr_in*>(first->ai_addr)->sin_addr.s_addr);
     const char* canonical = first->ai_canonname;
     if (canonical != nullptr && std::strlen(canonical) < sizeof out.canonical)

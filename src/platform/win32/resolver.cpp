@@ -61,7 +61,8 @@ Lookup* abandoned = nullptr;  // guarded by abandonedLock
 Lookup* NewLookup(const char* name, bool wantCanonical) {
     const int units = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, name, -1, nullptr, 0);
     if (units <= 0) return nullptr;
-    auto* lookup = static_cast<Lookup*>(std::calloc(1, sizeof(Lookup) + sizeof(wchar_t) * std::size_t(units)));
+    const std::size_t nameBytes = sizeof(wchar_t) * std::size_t(units);
+    auto* lookup = static_cast<Lookup*>(std::calloc(1, sizeof(Lookup) + nameBytes));
     if (lookup == nullptr) return nullptr;
     lookup->overlapped.hEvent = CreateEventW(nullptr, TRUE, FALSE, nullptr);
     if (lookup->overlapped.hEvent == nullptr ||
@@ -104,7 +105,8 @@ void Abandon(Lookup* lookup) {
 }
 
 NetResult Collect(const ADDRINFOEXW* first, ResolvedName& out) {
-    if (first == nullptr || first->ai_addr == nullptr || first->ai_family != AF_INET) return NetResult::kFailed;
+    if (first == nullptr || first->ai_addr == nullptr || first->ai_family != AF_INET)
+        return NetResult::kFailed;
     out.address = ntohl(reinterpret_cast<const sockaddr_in*>(first->ai_addr)->sin_addr.s_addr);
     if (first->ai_canonname == nullptr || !ToUtf8(first->ai_canonname, out.canonical, sizeof out.canonical))
         out.canonical[0] = '\0';
@@ -140,8 +142,9 @@ NetResult ResolveName(const char* name, bool wantCanonical, int timeoutMs, Resol
     const std::int64_t deadline = DeadlineAfter(timeoutMs);
     Lookup* lookup = NewLookup(name, wantCanonical);
     if (lookup == nullptr) return NetResult::kFailed;
-    const INT started = GetAddrInfoExW(lookup->name, nullptr, NS_ALL, nullptr, &lookup->hints, &lookup->result,
-                                       nullptr, &lookup->overlapped, nullptr, &lookup->cancel);
+    const INT started = GetAddrInfoExW(lookup->name, nullptr, NS_ALL, nullptr, &lookup->hints,
+                                       &lookup->result, nullptr, &lookup->overlapped, nullptr,
+                                       &lookup->cancel);
     if (started != WSA_IO_PENDING) {
         const NetResult result = started == 0 ? Collect(lookup->result, out) : NetResult::kFailed;
         FreeLookup(lookup);
@@ -150,8 +153,8 @@ NetResult ResolveName(const char* name, bool wantCanonical, int timeoutMs, Resol
     const HANDLE handles[2] = {lookup->overlapped.hEvent, reinterpret_cast<HANDLE>(WakeHandle())};
     const DWORD ended = WaitForMultipleObjects(2, handles, FALSE, DWORD(MillisecondsLeft(deadline)));
     if (ended == WAIT_OBJECT_0) {
-        const NetResult result =
-            Asynchronous().result(&lookup->overlapped) == 0 ? Collect(lookup->result, out) : NetResult::kFailed;
+        const bool found = Asynchronous().result(&lookup->overlapped) == 0;
+        const NetResult result = found ? Collect(lookup->result, out) : NetResult::kFailed;
         FreeLookup(lookup);
         return result;
     }
