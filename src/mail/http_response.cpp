@@ -35,7 +35,7 @@ std::int32_t HttpStatusCode(const KRIString& response) {
     if (response.Length() < kLineStart + 1 || !response.StartsWith("HTTP/")) return 0;
     const char* line = response.CStr();
     if (!IsDigit(line[5]) || line[6] != '.' || !IsDigit(line[7]) || line[8] != ' ') return 0;
-    if (!IsDigit(line[9]) || !IsDigit(line[10]) || !IsDigit(line[11])) return 0;
+    if (line[9] < '1' || line[9] > '5' || !IsDigit(line[10]) || !IsDigit(line[11])) return 0;
     const char after = line[kLineStart];
     if (after != ' ' && after != '\r' && after != '\n') return 0;
     return (line[9] - '0') * 100 + (line[10] - '0') * 10 + (line[11] - '0');

@@ -12,8 +12,9 @@
 
 namespace kri {
 
-// The code of a status line "HTTP/" digit "." digit, a blank, three digits and a blank
-// or the line's end, at the start of response; 0 for any other start.
+// The code of a status line "HTTP/" digit "." digit, a blank, a code of 100..599 (RFC
+// 9110 section 15) and a blank or the line's end, at the start of response; 0 for any
+// other start.
 std::int32_t HttpStatusCode(const KRIString& response);
 
 // The response before its first empty line (the whole response when it has none).

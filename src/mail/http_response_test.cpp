@@ -27,6 +27,8 @@ TEST(HttpStatusCode, Table) {
         {"cut after the code", "HTTP/1.0 200", 0},
         {"lower-case protocol", "http/1.0 200 OK\r\n", 0},
         {"two-digit code", "HTTP/1.0 20 OK\r\n", 0},
+        {"code below 100", "HTTP/1.0 099 OK\r\n", 0},
+        {"code above 599", "HTTP/1.0 600 OK\r\n", 0},
         {"four-digit code", "HTTP/1.0 2000 OK\r\n", 0},
         {"no version", "HTTP/ 200 OK\r\n", 0},
         {"leading blank", " HTTP/1.0 200 OK\r\n", 0},

@@ -11,20 +11,24 @@ constexpr std::uint32_t kCodeScanLimit = 16;
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
-// The code of a line at the start of line (count bytes of it, its LF not among them):
-// three digits and then a blank, a hyphen, its end or the CR before its end. Returns
-// false as soon as the bytes there cannot begin such a line.
-bool ReadLineCode(const char* line, std::uint32_t count, bool lineEnded, std::int32_t& code) {
-    const std::uint32_t digits = std::min<std::uint32_t>(count, 3);
+// The digits of a line's code as far as they have arrived (count bytes of the line, its
+// LF not among them): false as soon as one of the first three bytes is no digit.
+bool ReadCodeDigits(const char* line, std::uint32_t count, std::int32_t& code) {
     code = 0;
-    for (std::uint32_t i = 0; i < digits; ++i) {
+    for (std::uint32_t i = 0; i < std::min<std::uint32_t>(count, 3); ++i) {
         if (!IsDigit(line[i])) return false;
         code = code * 10 + (line[i] - '0');
     }
+    return true;
+}
+
+// Whether what follows a line's code can be right: a blank, a hyphen, the line's end or
+// the CR right before it. A line that ended before its three digits cannot.
+bool IsSoundAfterCode(const char* line, std::uint32_t count, bool lineEnded) {
     if (count < 3) return !lineEnded;
     if (count == 3) return true;
     const char after = line[3];
-    if (after == '\r') return count == 4;  // a CR only right before the LF
+    if (after == '\r') return count == 4;
     return after == ' ' || after == '-';
 }
 
@@ -39,16 +43,17 @@ SmtpReplyScan ScanSmtpReply(const char* bytes, std::uint32_t count) {
         const auto* end = static_cast<const char*>(std::memchr(line, '\n', window));
         const std::uint32_t length = end ? std::uint32_t(end - line) : window;
         std::int32_t code = 0;
-        if (!ReadLineCode(line, length, end != nullptr, code)) {
-            scan.fault = ReplyFault::kNoCode;
-            return scan;
-        }
-        if (length >= 3) {
+        const bool digits = ReadCodeDigits(line, length, code);
+        if (digits && length >= 3) {
             if (lines == 1) scan.code = code;
             if (code != scan.code) {
                 scan.fault = ReplyFault::kMixedCodes;
                 return scan;
             }
+        }
+        if (!digits || !IsSoundAfterCode(line, length, end != nullptr)) {
+            scan.fault = ReplyFault::kNoCode;
+            return scan;
         }
         if (end == nullptr) {
             if (window == kMaxReplyLineBytes) scan.fault = ReplyFault::kLineTooLong;

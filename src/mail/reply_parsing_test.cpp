@@ -54,6 +54,8 @@ TEST(ScanSmtpReply, Table) {
          ReplyFault::kTooManyLines},
         {"mixed codes", "250-ok\r\n554 no\r\n", 0, 250, ReplyFault::kMixedCodes},
         {"mixed codes seen before the line's end", "250-ok\r\n554", 0, 250, ReplyFault::kMixedCodes},
+        // The code is compared first, so the fault does not change as more of the line arrives.
+        {"mixed codes on a line of the wrong shape", "250-ok\r\n508\r\r\n", 0, 250, ReplyFault::kMixedCodes},
     };
     for (const Case& c : cases) {
         const SmtpReplyScan scan = ScanSmtpReply(c.received.data(), std::uint32_t(c.received.size()));
