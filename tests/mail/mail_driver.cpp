@@ -40,6 +40,12 @@ class BytesSource : public KRIByteSource {
         byte = std::uint8_t(bytes_[at_++]);
         return true;
     }
+    std::uint32_t Read(std::uint8_t* out, std::uint32_t count) override {
+        const std::size_t n = std::min<std::size_t>(count, bytes_.size() - at_);
+        std::memcpy(out, bytes_.data() + at_, n);
+        at_ += n;
+        return std::uint32_t(n);
+    }
 
  private:
     std::string bytes_;
