@@ -28,6 +28,7 @@ class NetworkUse {
     bool started_;
 };
 
+// A time limit of the mail timings as the platform's waits take it.
 int Limit(std::uint32_t ms) { return ms > INT32_MAX ? INT32_MAX : int(ms); }
 
 // How a network call that did not succeed fails the connection; timedOut is the

@@ -10,8 +10,8 @@
 // ResumeNetworkWaits. Sockets are non-blocking; each wait watches the socket together
 // with a wake-up handle that the cut signals, so the cut needs no polling slices.
 // Dotted IPv4 text is read here and never reaches the resolver; a name lookup runs in
-// the system's background resolver and is abandoned at its time limit or the cut (on
-// POSIX its request block then stays with the resolver until it finishes).
+// the system's background resolver and is abandoned at its time limit or the cut
+// (resolver.h says what is left behind, and where a system has no such resolver).
 //
 // Thread rules: every function may be called from any thread. A socket is used by one
 // thread at a time. Every call after the NetworkStart... and ...NetworkWaits ones

@@ -7,6 +7,8 @@
 // given up is cancelled, or, when the resolver is already working on it, its request
 // block is left to the resolver and freed by a later lookup once the resolver is done.
 // No code of ours runs on the resolver's threads, so nothing of it is left to unload.
+// Where no background resolver can be used (Windows 7, and a build with the thread
+// sanitizer) a lookup is a plain blocking one, bounded only by the resolver's own limits.
 //
 // Thread rules: both functions may be called from any thread holding the network
 // started.
