@@ -6,7 +6,8 @@
 // or bcc value is one recipient, appended to its comma-separated list unless empty.
 // Send refuses a message whose server, from, reply-to, to, cc, bcc or subject still
 // holds a CR or LF: such a value would end its header line or SMTP command early and
-// let the rest pass for lines of its own.
+// let the rest pass for lines of its own. A NUL is refused alike: read as C text (a
+// name lookup, a file name) it would cut the value short.
 //
 // Thread rules: a request is used by one thread.
 #pragma once
@@ -36,8 +37,8 @@ class KRIMailRequest : public KRIObject {
     void AddAttachment(KRIByteSource& source, const KRIString& name, std::int32_t length);
 
     // Starts the delivering thread. False, starting none, when a value holds a line
-    // break, when a new message lacks its server, from or to, or when no thread can
-    // be started.
+    // break or a NUL, when a new message lacks its server, from or to, or when no
+    // thread can be started.
     bool Send() const;
 
     const KRIMailFields& Fields() const { return fields_; }

@@ -58,6 +58,13 @@ TEST(KRIMailRequest, SendRefusesWithoutStarting) {
         {"line break in cc", [](KRIMailRequest& r) { r.AddCc("a@x\nb"); }},
         {"line break in bcc", [](KRIMailRequest& r) { r.AddBcc("a@x\rb"); }},
         {"line break in the server", [](KRIMailRequest& r) { r.SetMailServer("h\r\nx"); }},
+        {"NUL in the server", [](KRIMailRequest& r) { r.SetMailServer(KRIString("127.0.0.1\0x", 11)); }},
+        {"NUL in from", [](KRIMailRequest& r) { r.SetFrom(KRIString("s@x\0y", 5)); }},
+        {"NUL in reply-to", [](KRIMailRequest& r) { r.SetReplyTo(KRIString("a\0b", 3)); }},
+        {"NUL in a recipient", [](KRIMailRequest& r) { r.AddTo(KRIString("a@x\0b@x", 7)); }},
+        {"NUL in cc", [](KRIMailRequest& r) { r.AddCc(KRIString("a@x\0", 4)); }},
+        {"NUL in bcc", [](KRIMailRequest& r) { r.AddBcc(KRIString("\0a@x", 4)); }},
+        {"NUL in the subject", [](KRIMailRequest& r) { r.SetSubject(KRIString("Hi\0there", 8)); }},
     };
     for (const Case& c : cases) {
         KRIMailRequest request = Complete();

@@ -6,6 +6,8 @@
 #include <mutex>
 #include <new>
 
+#include "platform/network.h"
+
 namespace kri {
 namespace {
 
@@ -25,6 +27,8 @@ Register& Threads() {
 }
 
 std::atomic<bool> stopRequested{false};
+std::atomic<std::uint32_t> connectTimeoutMs{MailTimings{}.connectTimeoutMs};
+std::atomic<std::uint32_t> sendTimeoutMs{MailTimings{}.sendTimeoutMs};
 std::atomic<std::uint32_t> replyTimeoutMs{MailTimings{}.replyTimeoutMs};
 std::atomic<std::uint32_t> reportRetryPauseMs{MailTimings{}.reportRetryPauseMs};
 
@@ -59,17 +63,22 @@ bool WaitForMailThreads(std::uint32_t ms) {
         threads.stopping = true;
     }
     stopRequested.store(true, std::memory_order_relaxed);
+    platform::CancelNetworkWaits();
     return WaitForIdleMailThreads(ms);
 }
 
 MailTimings CurrentMailTimings() {
     MailTimings timings;
+    timings.connectTimeoutMs = connectTimeoutMs.load(std::memory_order_relaxed);
+    timings.sendTimeoutMs = sendTimeoutMs.load(std::memory_order_relaxed);
     timings.replyTimeoutMs = replyTimeoutMs.load(std::memory_order_relaxed);
     timings.reportRetryPauseMs = reportRetryPauseMs.load(std::memory_order_relaxed);
     return timings;
 }
 
 void SetMailTimings(const MailTimings& timings) {
+    connectTimeoutMs.store(timings.connectTimeoutMs, std::memory_order_relaxed);
+    sendTimeoutMs.store(timings.sendTimeoutMs, std::memory_order_relaxed);
     replyTimeoutMs.store(timings.replyTimeoutMs, std::memory_order_relaxed);
     reportRetryPauseMs.store(timings.reportRetryPauseMs, std::memory_order_relaxed);
 }

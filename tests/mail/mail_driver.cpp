@@ -6,20 +6,25 @@
 //               [--reply-to R] [--subject S] [--message TEXT] [--gmt-offset H]
 //               [--attach NAME=PATH ...] [--attach-text TEXT ...]
 //               [--log-folder DIR] [--report URL] [--resend NAME] [--count N]
+//               [--connect-timeout-ms MS] [--send-timeout-ms MS]
 //               [--reply-timeout-ms MS] [--retry-pause-ms MS] [--wait-ms MS]
-//               [--measure-stack]
+//               [--stop-after-ms MS] [--measure-stack]
 //
 // With --count N the N messages are started at once, the subject of each ending in
 // " #<index>". --measure-stack delivers one message on a thread with the mail stack
-// size and prints "stack <peak bytes> of <size>" instead. Exit status 0 when every
-// message was started and every thread ended in time.
+// size and prints "stack <peak bytes> of <size>" instead. --stop-after-ms MS stops the
+// mail threads MS ms after the start as unloading does (their network waits cut short)
+// instead of waiting for them to end by themselves, and prints "stopped in <ms> ms".
+// Exit status 0 when every message was started and every thread ended in time.
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "crypto/byte_source.h"
@@ -39,6 +44,12 @@ class BytesSource : public KRIByteSource {
         byte = std::uint8_t(bytes_[at_++]);
         return true;
     }
+    std::uint32_t Read(std::uint8_t* out, std::uint32_t count) override {
+        const std::size_t n = std::min<std::size_t>(count, bytes_.size() - at_);
+        std::memcpy(out, bytes_.data() + at_, n);
+        at_ += n;
+        return std::uint32_t(n);
+    }
 
  private:
     std::string bytes_;
@@ -57,6 +68,7 @@ struct Options {
     std::vector<Attachment> attachments;
     int count = 1;
     std::uint32_t waitMs = 120000;
+    std::uint32_t stopAfterMs = 0;
     kri::MailTimings timings;
     bool measureStack = false;
 };
@@ -103,11 +115,16 @@ const OptionEntry kOptions[] = {
     {"--report", [](Options& o, const std::string& v) { o.report = v; return true; }},
     {"--resend", [](Options& o, const std::string& v) { o.resend = v; return true; }},
     {"--count", [](Options& o, const std::string& v) { o.count = std::atoi(v.c_str()); return o.count > 0; }},
+    {"--connect-timeout-ms",
+     [](Options& o, const std::string& v) { o.timings.connectTimeoutMs = Milliseconds(v); return true; }},
+    {"--send-timeout-ms",
+     [](Options& o, const std::string& v) { o.timings.sendTimeoutMs = Milliseconds(v); return true; }},
     {"--reply-timeout-ms",
      [](Options& o, const std::string& v) { o.timings.replyTimeoutMs = Milliseconds(v); return true; }},
     {"--retry-pause-ms",
      [](Options& o, const std::string& v) { o.timings.reportRetryPauseMs = Milliseconds(v); return true; }},
     {"--wait-ms", [](Options& o, const std::string& v) { o.waitMs = Milliseconds(v); return true; }},
+    {"--stop-after-ms", [](Options& o, const std::string& v) { o.stopAfterMs = Milliseconds(v); return true; }},
 };
 
 bool ParseOptions(int argc, char** argv, Options& options) {
@@ -172,7 +189,17 @@ int main(int argc, char** argv) {
     if (options.measureStack) return MeasureStack(options);
     int started = 0;
     for (int i = 0; i < options.count; ++i) started += BuildRequest(options, i).Send() ? 1 : 0;
-    const bool idle = kri::WaitForIdleMailThreads(options.waitMs);
+    bool idle;
+    if (options.stopAfterMs > 0) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(options.stopAfterMs));
+        const auto stop = std::chrono::steady_clock::now();
+        idle = kri::WaitForMailThreads(options.waitMs);
+        const auto took = std::chrono::steady_clock::now() - stop;
+        std::printf("stopped in %lld ms\n",
+                    static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(took).count()));
+    } else {
+        idle = kri::WaitForIdleMailThreads(options.waitMs);
+    }
     std::printf("started %d of %d, %s\n", started, options.count, idle ? "all ended" : "still running");
     return started == options.count && idle ? 0 : 1;
 }
