@@ -1,0 +1,54 @@
+// What every platform's TLS session shares: the options that are refused before any
+// TLS is set up, and the recording of a session's failure.
+#include "platform/tls_client.h"
+
+namespace kri::platform {
+namespace {
+
+constexpr std::uint32_t kLoopbackNet = 0x7F000000;
+constexpr std::uint32_t kLoopbackMask = 0xFF000000;
+
+}  // namespace
+
+bool IsDottedIPv4(const char* text) {
+    if (text == nullptr) {
+        return false;
+    }
+    for (int part = 0; part < 4; ++part) {
+        if (part > 0 && *text++ != '.') {
+            return false;
+        }
+        int value = 0;
+        int digits = 0;
+        for (; *text >= '0' && *text <= '9'; ++text) {
+            if (++digits > 3) {
+                return false;
+            }
+            value = value * 10 + (*text - '0');
+        }
+        if (digits == 0 || value > 255) {
+            return false;
+        }
+    }
+    return *text == '\0';
+}
+
+const char* RefuseTlsOptions(const TlsOptions& options) {
+    if (!options.verifyCertificate) {
+        return (options.serverAddress & kLoopbackMask) == kLoopbackNet ? nullptr
+                                                                       : tls_failure::kUncheckedRemote;
+    }
+    if (options.serverName == nullptr || options.serverName[0] == '\0') {
+        return tls_failure::kNoServerName;
+    }
+    return nullptr;
+}
+
+TlsStatus TlsClient::Fail(const char* reason) {
+    if (failure_[0] == '\0') {
+        failure_ = reason;
+    }
+    return TlsStatus::kFailed;
+}
+
+}  // namespace kri::platform
