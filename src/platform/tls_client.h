@@ -111,9 +111,10 @@ class TlsClient {
     // Why the session failed; empty while it has not.
     const char* FailureText() const { return failure_; }
 
- private:
-    struct Engine;  // the operating system's session, one kind per platform
+    // The operating system's session, one kind per platform; opaque to callers.
+    struct Engine;
 
+ private:
     TlsStatus Fail(const char* reason);
 
     Engine* engine_ = nullptr;

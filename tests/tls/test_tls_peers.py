@@ -113,7 +113,8 @@ class Exchange(PeerCase):
                 lines = self.drive(server.port, "--name", "localhost", "--ca", self.path(self.ca),
                                    "--lines", "4800", "--expect", "echo", "--await-close")
             self.assertIsNone(server.error)
-            self.assertEqual(server.version, version.name.replace("_", "."))
+            # The Windows engine asks for TLS 1.2 alone (see tls_schannel.cpp).
+            self.assertEqual(server.version, "TLSv1.2" if EMULATOR else version.name.replace("_", "."))
             self.assertEqual(lines, [HANDSHAKE_OK, "exchange: ok 307200", "close: clean"])
             self.assertEqual(server.echoed, 307200)
 
