@@ -44,6 +44,18 @@ const char* RefuseTlsOptions(const TlsOptions& options) {
     return nullptr;
 }
 
+bool TlsClient::Start(const TlsOptions& options) {
+    const char* refusal = RefuseTlsOptions(options);
+    if (refusal == nullptr) {
+        refusal = StartEngine(options);
+    }
+    if (refusal != nullptr) {
+        Fail(refusal);
+        return false;
+    }
+    return true;
+}
+
 TlsStatus TlsClient::Fail(const char* reason) {
     if (failure_[0] == '\0') {
         failure_ = reason;

@@ -115,6 +115,8 @@ class TlsClient {
     struct Engine;
 
  private:
+    // The platform's part of Start: returns the reason it failed, or null.
+    const char* StartEngine(const TlsOptions& options);
     TlsStatus Fail(const char* reason);
 
     Engine* engine_ = nullptr;

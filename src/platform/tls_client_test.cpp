@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -95,6 +96,24 @@ TEST(TlsClientTest, StartQueuesAClientHelloNamingTheServer) {
     EXPECT_EQ(hello[5], '\x01') << "holding a ClientHello";
     EXPECT_NE(hello.find("mail.quillet.test"), std::string::npos) << "the server name is sent";
     EXPECT_EQ(client.OutgoingSize(), 0u);
+}
+
+TEST(TlsClientTest, SessionsStartOnManyThreadsAtOnce) {
+    // The first sessions of the process load the system's TLS together.
+    constexpr int kThreads = 8;
+    std::vector<std::string> hellos(kThreads);
+    std::vector<std::thread> threads;
+    for (int i = 0; i < kThreads; ++i) {
+        threads.emplace_back([&hellos, i] {
+            TlsClient client;
+            if (client.Start(Checked("localhost"))) hellos[i] = TakeAll(client);
+        });
+    }
+    for (std::thread& thread : threads) thread.join();
+    for (int i = 0; i < kThreads; ++i) {
+        ASSERT_FALSE(hellos[i].empty()) << "thread " << i;
+        EXPECT_EQ(hellos[i][0], '\x16') << "thread " << i;
+    }
 }
 
 TEST(TlsClientTest, AnAddressIsNeverSentAsServerName) {

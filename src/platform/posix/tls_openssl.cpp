@@ -6,6 +6,7 @@
 #include <new>
 
 #include "platform/posix/openssl_calls.h"
+#include "platform/send_all.h"
 #include "platform/tls_client.h"
 
 namespace kri::platform {
@@ -133,27 +134,20 @@ const char* SetUpContext(const OpenSslCalls& ssl, SSL_CTX* context, const TlsOpt
 
 TlsClient::~TlsClient() { delete engine_; }
 
-bool TlsClient::Start(const TlsOptions& options) {
-    if (const char* refusal = RefuseTlsOptions(options)) {
-        Fail(refusal);
-        return false;
-    }
+const char* TlsClient::StartEngine(const TlsOptions& options) {
     const OpenSslCalls* calls = LoadOpenSsl();
     if (calls == nullptr || (engine_ = new (std::nothrow) Engine(*calls)) == nullptr) {
-        Fail(tls_failure::kUnavailable);
-        return false;
+        return tls_failure::kUnavailable;
     }
     const OpenSslCalls& ssl = *calls;
     ssl.ERR_clear_error();
     Engine& e = *engine_;
     e.context = ssl.SSL_CTX_new(ssl.TLS_client_method());
     if (e.context == nullptr) {
-        Fail(tls_failure::kUnavailable);
-        return false;
+        return tls_failure::kUnavailable;
     }
     if (const char* failure = SetUpContext(ssl, e.context, options)) {
-        Fail(failure);
-        return false;
+        return failure;
     }
     e.session = ssl.SSL_new(e.context);
     e.incoming = ssl.BIO_new(ssl.BIO_s_mem());
@@ -162,16 +156,14 @@ bool TlsClient::Start(const TlsOptions& options) {
         if (e.incoming != nullptr) ssl.BIO_free(e.incoming);
         if (e.outgoing != nullptr) ssl.BIO_free(e.outgoing);
         e.incoming = e.outgoing = nullptr;
-        Fail(tls_failure::kUnavailable);
-        return false;
+        return tls_failure::kUnavailable;
     }
     ssl.SSL_set_bio(e.session, e.incoming, e.outgoing);
     if (!SetServerName(ssl, e.session, options)) {
-        Fail(tls_failure::kHandshakeFailed);
-        return false;
+        return tls_failure::kHandshakeFailed;
     }
     ssl.SSL_set_connect_state(e.session);
-    return Handshake() != TlsStatus::kFailed;
+    return Handshake() == TlsStatus::kFailed ? failure_ : nullptr;
 }
 
 TlsStatus TlsClient::Handshake() {
@@ -203,15 +195,12 @@ bool TlsClient::PutIncoming(const void* data, std::size_t size) {
     if (failure_[0] != '\0' || engine_ == nullptr || engine_->endOfInput) {
         return false;
     }
-    const auto* next = static_cast<const char*>(data);
-    while (size > 0) {
-        const int written = engine_->ssl.BIO_write(engine_->incoming, next, ClampToInt(size));
-        if (written <= 0) {
-            Fail(tls_failure::kBrokenConnection);
-            return false;
-        }
-        next += written;
-        size -= static_cast<std::size_t>(written);
+    Engine& e = *engine_;
+    if (!SendAll(data, size, [&e](const char* next, std::size_t left) {
+            return e.ssl.BIO_write(e.incoming, next, ClampToInt(left));
+        })) {
+        Fail(tls_failure::kBrokenConnection);
+        return false;
     }
     return true;
 }
@@ -242,17 +231,13 @@ bool TlsClient::Encrypt(const void* data, std::size_t size) {
         return false;
     }
     Engine& e = *engine_;
-    const auto* next = static_cast<const char*>(data);
-    while (size > 0) {
-        e.ssl.ERR_clear_error();
-        // Without partial writes, a write into a memory BIO takes all of it or fails.
-        const int written = e.ssl.SSL_write(e.session, next, ClampToInt(size));
-        if (written <= 0) {
-            Fail(tls_failure::kBrokenConnection);
-            return false;
-        }
-        next += written;
-        size -= static_cast<std::size_t>(written);
+    // Without partial writes, a write into a memory BIO takes all of it or fails.
+    if (!SendAll(data, size, [&e](const char* next, std::size_t left) {
+            e.ssl.ERR_clear_error();
+            return e.ssl.SSL_write(e.session, next, ClampToInt(left));
+        })) {
+        Fail(tls_failure::kBrokenConnection);
+        return false;
     }
     return true;
 }

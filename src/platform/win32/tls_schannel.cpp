@@ -186,15 +186,10 @@ const char* CheckServer(TlsClient::Engine& e) {
 
 TlsClient::~TlsClient() { delete engine_; }
 
-bool TlsClient::Start(const TlsOptions& options) {
-    if (const char* refusal = RefuseTlsOptions(options)) {
-        Fail(refusal);
-        return false;
-    }
+const char* TlsClient::StartEngine(const TlsOptions& options) {
     engine_ = new (std::nothrow) Engine;
     if (engine_ == nullptr) {
-        Fail(tls_failure::kUnavailable);
-        return false;
+        return tls_failure::kUnavailable;
     }
     Engine& e = *engine_;
     e.verify = options.verifyCertificate;
@@ -202,23 +197,16 @@ bool TlsClient::Start(const TlsOptions& options) {
         e.serverName = options.serverName;
     }
     if (!e.serverName.empty() && !IsDottedIPv4(options.serverName) && !ToWide(options.serverName, e.sniName)) {
-        Fail(tls_failure::kHandshakeFailed);
-        return false;
+        return tls_failure::kHandshakeFailed;
     }
     if (e.verify && options.caFile != nullptr && options.caFile[0] != '\0' &&
         (e.extraRoots = LoadPemCertificates(options.caFile)) == nullptr) {
-        Fail(tls_failure::kCAFileUnreadable);
-        return false;
+        return tls_failure::kCAFileUnreadable;
     }
     if (!AcquireCredentials(e)) {
-        Fail(tls_failure::kUnavailable);
-        return false;
+        return tls_failure::kUnavailable;
     }
-    if (InitializeStep(e) != SEC_I_CONTINUE_NEEDED) {
-        Fail(tls_failure::kHandshakeFailed);
-        return false;
-    }
-    return true;
+    return InitializeStep(e) == SEC_I_CONTINUE_NEEDED ? nullptr : tls_failure::kHandshakeFailed;
 }
 
 TlsStatus TlsClient::Handshake() {
@@ -244,7 +232,8 @@ TlsStatus TlsClient::Handshake() {
             if (const char* failure = CheckServer(e)) {
                 return Fail(failure);
             }
-            if (QueryContextAttributesW(&e.context, SECPKG_ATTR_STREAM_SIZES, &e.sizes) != SEC_E_OK) {
+            if (QueryContextAttributesW(&e.context, SECPKG_ATTR_STREAM_SIZES, &e.sizes) != SEC_E_OK ||
+                e.sizes.cbMaximumMessage == 0) {
                 return Fail(tls_failure::kHandshakeFailed);
             }
             e.handshakeDone = true;
