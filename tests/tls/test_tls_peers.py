@@ -88,6 +88,12 @@ class Certificates(PeerCase):
                                "--lines", "3000", "--expect", "reversed")
         self.assertEqual(lines, [HANDSHAKE_OK, "exchange: ok 192000"])
 
+    def test_a_request_for_a_client_certificate_is_answered_without_one(self):
+        with OpenSslServer(self.folder, self.good, self.key, "-verify", "1") as server:
+            lines = self.drive(server.port, "--name", "localhost", "--ca", self.path(self.ca),
+                               "--lines", "10", "--expect", "reversed")
+        self.assertEqual(lines, [HANDSHAKE_OK, "exchange: ok 640"])
+
     def test_a_file_that_holds_no_certificate_is_refused(self):
         not_pem = os.path.join(self.folder, "not_a_ca.pem")
         with open(not_pem, "w") as out:

@@ -38,6 +38,20 @@ struct TlsClient::Engine {
 
 namespace {
 
+// Empties the thread's OpenSSL error queue when made and when gone: each call reads
+// only its own errors, and none are left behind for other OpenSSL users of the thread
+// (the host's, perhaps).
+class ErrorQueueScope {
+ public:
+    explicit ErrorQueueScope(const OpenSslCalls& ssl) : ssl_(ssl) { ssl_.ERR_clear_error(); }
+    ~ErrorQueueScope() { ssl_.ERR_clear_error(); }
+    ErrorQueueScope(const ErrorQueueScope&) = delete;
+    ErrorQueueScope& operator=(const ErrorQueueScope&) = delete;
+
+ private:
+    const OpenSslCalls& ssl_;
+};
+
 int ClampToInt(std::size_t size) { return static_cast<int>(std::min<std::size_t>(size, INT_MAX)); }
 
 // The site owner's text for a failed certificate check.
@@ -140,7 +154,7 @@ const char* TlsClient::StartEngine(const TlsOptions& options) {
         return tls_failure::kUnavailable;
     }
     const OpenSslCalls& ssl = *calls;
-    ssl.ERR_clear_error();
+    const ErrorQueueScope errors(ssl);
     Engine& e = *engine_;
     e.context = ssl.SSL_CTX_new(ssl.TLS_client_method());
     if (e.context == nullptr) {
@@ -174,7 +188,7 @@ TlsStatus TlsClient::Handshake() {
     if (e.handshakeDone) {
         return TlsStatus::kDone;
     }
-    e.ssl.ERR_clear_error();
+    const ErrorQueueScope errors(e.ssl);
     const int rc = e.ssl.SSL_do_handshake(e.session);
     if (rc == 1) {
         e.handshakeDone = true;
@@ -231,9 +245,9 @@ bool TlsClient::Encrypt(const void* data, std::size_t size) {
         return false;
     }
     Engine& e = *engine_;
+    const ErrorQueueScope errors(e.ssl);
     // Without partial writes, a write into a memory BIO takes all of it or fails.
     if (!SendAll(data, size, [&e](const char* next, std::size_t left) {
-            e.ssl.ERR_clear_error();
             return e.ssl.SSL_write(e.session, next, ClampToInt(left));
         })) {
         Fail(tls_failure::kBrokenConnection);
@@ -249,7 +263,7 @@ TlsStatus TlsClient::Decrypt(void* buffer, std::size_t size, std::size_t& got) {
         return handshake;
     }
     Engine& e = *engine_;
-    e.ssl.ERR_clear_error();
+    const ErrorQueueScope errors(e.ssl);
     const int rc = e.ssl.SSL_read(e.session, buffer, ClampToInt(size));
     if (rc > 0) {
         got = static_cast<std::size_t>(rc);
@@ -271,7 +285,7 @@ void TlsClient::Close() {
         return;
     }
     engine_->closeQueued = true;
-    engine_->ssl.ERR_clear_error();
+    const ErrorQueueScope errors(engine_->ssl);
     engine_->ssl.SSL_shutdown(engine_->session);
 }
 

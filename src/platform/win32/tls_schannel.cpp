@@ -61,6 +61,7 @@ struct TlsClient::Engine {
     bool closeQueued = false;
     bool endOfInput = false;
     bool peerClosed = false;
+    bool certificateAsked = false;
     HCERTSTORE extraRoots = nullptr;
     std::string serverName;  // for the certificate check
     std::wstring sniName;    // sent to the server; empty for an address
@@ -161,7 +162,7 @@ SECURITY_STATUS InitializeStep(TlsClient::Engine& e) {
     }
     TakeToken(out[0], e.outgoing);
     TakeToken(out[1], e.outgoing);
-    if (status == SEC_E_OK || status == SEC_I_CONTINUE_NEEDED || status == SEC_I_INCOMPLETE_CREDENTIALS) {
+    if (status == SEC_E_OK || status == SEC_I_CONTINUE_NEEDED) {
         KeepExtra(in, 2, e.incoming);
     }
     return status;
@@ -237,7 +238,14 @@ TlsStatus TlsClient::Handshake() {
                 return Fail(tls_failure::kHandshakeFailed);
             }
             e.handshakeDone = true;
-        } else if (status != SEC_I_CONTINUE_NEEDED && status != SEC_I_INCOMPLETE_CREDENTIALS) {
+        } else if (status == SEC_I_INCOMPLETE_CREDENTIALS) {
+            // The server asks for a client certificate, which the session has none of:
+            // the same bytes go in again once, and Schannel answers without one.
+            if (e.certificateAsked) {
+                return Fail(tls_failure::kHandshakeFailed);
+            }
+            e.certificateAsked = true;
+        } else if (status != SEC_I_CONTINUE_NEEDED) {
             return Fail(HandshakeFailure(status));
         } else if (e.incoming.empty()) {
             return e.endOfInput ? Fail(tls_failure::kClosedInHandshake) : TlsStatus::kWantInput;
