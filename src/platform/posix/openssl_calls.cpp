@@ -30,6 +30,7 @@ bool LoadOpenSslFrom(const char* libraryFile, OpenSslCalls& calls) {
     OpenSslCalls& c = calls;
     return Find(library, "TLS_client_method", c.TLS_client_method) &&
            Find(library, "SSL_CTX_new", c.SSL_CTX_new) && Find(library, "SSL_CTX_free", c.SSL_CTX_free) &&
+           Find(library, "SSL_CTX_up_ref", c.SSL_CTX_up_ref) &&
            Find(library, "SSL_CTX_ctrl", c.SSL_CTX_ctrl) &&
            Find(library, "SSL_CTX_set_default_verify_paths", c.SSL_CTX_set_default_verify_paths) &&
            Find(library, "SSL_CTX_load_verify_locations", c.SSL_CTX_load_verify_locations) &&

@@ -32,6 +32,7 @@ struct OpenSslCalls {
     const SSL_METHOD* (*TLS_client_method)();
     SSL_CTX* (*SSL_CTX_new)(const SSL_METHOD* method);
     void (*SSL_CTX_free)(SSL_CTX* context);
+    int (*SSL_CTX_up_ref)(SSL_CTX* context);
     long (*SSL_CTX_ctrl)(SSL_CTX* context, int command, long number, void* argument);
     int (*SSL_CTX_set_default_verify_paths)(SSL_CTX* context);
     int (*SSL_CTX_load_verify_locations)(SSL_CTX* context, const char* file, const char* folder);

@@ -6,6 +6,7 @@
 #include <new>
 
 #include "platform/posix/openssl_calls.h"
+#include "platform/posix/tls_contexts.h"
 #include "platform/send_all.h"
 #include "platform/tls_client.h"
 
@@ -124,26 +125,6 @@ bool SetServerName(const OpenSslCalls& ssl, SSL* session, const TlsOptions& opti
     return ssl.SSL_set1_host(session, name) == 1;
 }
 
-// The context: TLS 1.2 or later, and the trust store unless the checks are off.
-const char* SetUpContext(const OpenSslCalls& ssl, SSL_CTX* context, const TlsOptions& options) {
-    if (ssl.SSL_CTX_ctrl(context, oc::kControlSetMinProtocol, oc::kTls12, nullptr) != 1) {
-        return tls_failure::kUnavailable;
-    }
-    if (!options.verifyCertificate) {
-        ssl.SSL_CTX_set_verify(context, oc::kVerifyNone, nullptr);
-        return nullptr;
-    }
-    // A machine without a system store still trusts the extra CA file, so a failure
-    // here is not the session's.
-    ssl.SSL_CTX_set_default_verify_paths(context);
-    if (options.caFile != nullptr && options.caFile[0] != '\0' &&
-        ssl.SSL_CTX_load_verify_locations(context, options.caFile, nullptr) != 1) {
-        return tls_failure::kCAFileUnreadable;
-    }
-    ssl.SSL_CTX_set_verify(context, oc::kVerifyPeer, nullptr);
-    return nullptr;
-}
-
 }  // namespace
 
 TlsClient::~TlsClient() { delete engine_; }
@@ -156,11 +137,9 @@ const char* TlsClient::StartEngine(const TlsOptions& options) {
     const OpenSslCalls& ssl = *calls;
     const ErrorQueueScope errors(ssl);
     Engine& e = *engine_;
-    e.context = ssl.SSL_CTX_new(ssl.TLS_client_method());
+    const char* failure = nullptr;
+    e.context = AcquireTlsContext(ssl, options, failure);
     if (e.context == nullptr) {
-        return tls_failure::kUnavailable;
-    }
-    if (const char* failure = SetUpContext(ssl, e.context, options)) {
         return failure;
     }
     e.session = ssl.SSL_new(e.context);
