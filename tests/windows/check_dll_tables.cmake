@@ -5,7 +5,7 @@
 
 cmake_minimum_required(VERSION 3.25)
 
-set(system_dlls advapi32.dll crypt32.dll kernel32.dll msvcrt.dll secur32.dll ws2_32.dll)
+set(system_dlls advapi32.dll kernel32.dll msvcrt.dll ws2_32.dll)
 
 execute_process(COMMAND ${OBJDUMP} -p ${DLL} OUTPUT_VARIABLE dump RESULT_VARIABLE status)
 if(NOT status EQUAL 0)

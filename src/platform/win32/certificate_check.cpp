@@ -6,6 +6,7 @@
 
 #include "platform/file_handle.h"
 #include "platform/tls_client.h"
+#include "platform/win32/tls_library.h"
 #include "platform/win32/wide_text.h"
 
 namespace kri::platform {
@@ -31,29 +32,29 @@ bool ReadWholeFile(const char* path, std::string& text) {
 }
 
 // Adds the certificate whose Base64 text is body to store; false when it decodes to none.
-bool AddBase64Certificate(HCERTSTORE store, const std::string& body) {
+bool AddBase64Certificate(const WindowsTlsCalls& w, HCERTSTORE store, const std::string& body) {
     DWORD size = 0;
     const auto length = static_cast<DWORD>(body.size());
-    if (!CryptStringToBinaryA(body.data(), length, CRYPT_STRING_BASE64, nullptr, &size, nullptr, nullptr)) {
+    if (!w.CryptStringToBinaryA(body.data(), length, CRYPT_STRING_BASE64, nullptr, &size, nullptr, nullptr)) {
         return false;
     }
     std::string der(size, '\0');
-    return CryptStringToBinaryA(body.data(), length, CRYPT_STRING_BASE64, reinterpret_cast<BYTE*>(der.data()),
+    return w.CryptStringToBinaryA(body.data(), length, CRYPT_STRING_BASE64, reinterpret_cast<BYTE*>(der.data()),
                                 &size, nullptr, nullptr) &&
-           CertAddEncodedCertificateToStore(store, X509_ASN_ENCODING, reinterpret_cast<const BYTE*>(der.data()),
+           w.CertAddEncodedCertificateToStore(store, X509_ASN_ENCODING, reinterpret_cast<const BYTE*>(der.data()),
                                             size, CERT_STORE_ADD_ALWAYS, nullptr);
 }
 
 // The chain of server, built with the server's own certificates and extraRoots as
 // places to look for issuers. Null when none can be built.
-PCCERT_CHAIN_CONTEXT BuildChain(PCCERT_CONTEXT server, HCERTSTORE extraRoots) {
-    HCERTSTORE lookIn = CertOpenStore(CERT_STORE_PROV_COLLECTION, 0, 0, 0, nullptr);
+PCCERT_CHAIN_CONTEXT BuildChain(const WindowsTlsCalls& w, PCCERT_CONTEXT server, HCERTSTORE extraRoots) {
+    HCERTSTORE lookIn = w.CertOpenStore(CERT_STORE_PROV_COLLECTION, 0, 0, 0, nullptr);
     if (lookIn == nullptr) {
         return nullptr;
     }
-    CertAddStoreToCollection(lookIn, server->hCertStore, 0, 0);
+    w.CertAddStoreToCollection(lookIn, server->hCertStore, 0, 0);
     if (extraRoots != nullptr) {
-        CertAddStoreToCollection(lookIn, extraRoots, 0, 0);
+        w.CertAddStoreToCollection(lookIn, extraRoots, 0, 0);
     }
     char serverAuth[] = szOID_PKIX_KP_SERVER_AUTH;
     LPSTR usages[] = {serverAuth};
@@ -63,10 +64,10 @@ PCCERT_CHAIN_CONTEXT BuildChain(PCCERT_CONTEXT server, HCERTSTORE extraRoots) {
     parameters.RequestedUsage.Usage.cUsageIdentifier = 1;
     parameters.RequestedUsage.Usage.rgpszUsageIdentifier = usages;
     PCCERT_CHAIN_CONTEXT chain = nullptr;
-    if (!CertGetCertificateChain(nullptr, server, nullptr, lookIn, &parameters, 0, nullptr, &chain)) {
+    if (!w.CertGetCertificateChain(nullptr, server, nullptr, lookIn, &parameters, 0, nullptr, &chain)) {
         chain = nullptr;
     }
-    CertCloseStore(lookIn, 0);
+    w.CertCloseStore(lookIn, 0);
     return chain;
 }
 
@@ -80,13 +81,13 @@ void AddressBytes(const char* text, BYTE bytes[4]) {
 }
 
 // Whether the certificate's subjectAltName holds the IPv4 address written in text.
-bool HasAddress(PCCERT_CONTEXT certificate, const char* text) {
+bool HasAddress(const WindowsTlsCalls& w, PCCERT_CONTEXT certificate, const char* text) {
     const CERT_INFO* info = certificate->pCertInfo;
-    const CERT_EXTENSION* names = CertFindExtension(szOID_SUBJECT_ALT_NAME2, info->cExtension, info->rgExtension);
+    const CERT_EXTENSION* names = w.CertFindExtension(szOID_SUBJECT_ALT_NAME2, info->cExtension, info->rgExtension);
     CERT_ALT_NAME_INFO* decoded = nullptr;
     DWORD size = 0;
     if (names == nullptr ||
-        !CryptDecodeObjectEx(X509_ASN_ENCODING, X509_ALTERNATE_NAME, names->Value.pbData, names->Value.cbData,
+        !w.CryptDecodeObjectEx(X509_ASN_ENCODING, X509_ALTERNATE_NAME, names->Value.pbData, names->Value.cbData,
                              CRYPT_DECODE_ALLOC_FLAG, nullptr, &decoded, &size)) {
         return false;
     }
@@ -105,7 +106,7 @@ bool HasAddress(PCCERT_CONTEXT certificate, const char* text) {
 // The SSL policy's verdict on chain for serverName: 0 or a CERT_E_... / TRUST_E_... code.
 // An address is matched by HasAddress, not by the policy, which not every Windows
 // matches against IP entries.
-DWORD PolicyError(PCCERT_CHAIN_CONTEXT chain, const char* serverName, DWORD flags) {
+DWORD PolicyError(const WindowsTlsCalls& w, PCCERT_CHAIN_CONTEXT chain, const char* serverName, DWORD flags) {
     std::wstring name;
     const bool address = IsDottedIPv4(serverName);
     if (!address && !ToWide(serverName, name)) {
@@ -122,28 +123,28 @@ DWORD PolicyError(PCCERT_CHAIN_CONTEXT chain, const char* serverName, DWORD flag
     policy.pvExtraPolicyPara = &ssl;
     CERT_CHAIN_POLICY_STATUS status{};
     status.cbSize = sizeof status;
-    if (!CertVerifyCertificateChainPolicy(CERT_CHAIN_POLICY_SSL, chain, &policy, &status)) {
+    if (!w.CertVerifyCertificateChainPolicy(CERT_CHAIN_POLICY_SSL, chain, &policy, &status)) {
         return static_cast<DWORD>(CERT_E_CHAINING);
     }
-    if (status.dwError == 0 && address && !HasAddress(chain->rgpChain[0]->rgpElement[0]->pCertContext, serverName)) {
+    if (status.dwError == 0 && address && !HasAddress(w, chain->rgpChain[0]->rgpElement[0]->pCertContext, serverName)) {
         return static_cast<DWORD>(CERT_E_CN_NO_MATCH);
     }
     return status.dwError;
 }
 
 // Whether the root the chain ends in is one of extraRoots.
-bool EndsInExtraRoot(PCCERT_CHAIN_CONTEXT chain, HCERTSTORE extraRoots) {
+bool EndsInExtraRoot(const WindowsTlsCalls& w, PCCERT_CHAIN_CONTEXT chain, HCERTSTORE extraRoots) {
     if (extraRoots == nullptr) {
         return false;
     }
     const CERT_SIMPLE_CHAIN* simple = chain->rgpChain[0];
     PCCERT_CONTEXT root = simple->rgpElement[simple->cElement - 1]->pCertContext;
-    PCCERT_CONTEXT found = CertFindCertificateInStore(extraRoots, X509_ASN_ENCODING, 0, CERT_FIND_EXISTING, root,
+    PCCERT_CONTEXT found = w.CertFindCertificateInStore(extraRoots, X509_ASN_ENCODING, 0, CERT_FIND_EXISTING, root,
                                                       nullptr);
     if (found == nullptr) {
         return false;
     }
-    CertFreeCertificateContext(found);
+    w.CertFreeCertificateContext(found);
     return true;
 }
 
@@ -168,12 +169,12 @@ const char* PolicyFailure(DWORD error, PCCERT_CONTEXT server) {
 
 }  // namespace
 
-HCERTSTORE LoadPemCertificates(const char* path) {
+HCERTSTORE LoadPemCertificates(const WindowsTlsCalls& w, const char* path) {
     std::string text;
     if (path == nullptr || !ReadWholeFile(path, text)) {
         return nullptr;
     }
-    HCERTSTORE store = CertOpenStore(CERT_STORE_PROV_MEMORY, 0, 0, 0, nullptr);
+    HCERTSTORE store = w.CertOpenStore(CERT_STORE_PROV_MEMORY, 0, 0, 0, nullptr);
     if (store == nullptr) {
         return nullptr;
     }
@@ -184,34 +185,35 @@ HCERTSTORE LoadPemCertificates(const char* path) {
         if (end == std::string::npos) {
             break;
         }
-        added += AddBase64Certificate(store, text.substr(body, end - body)) ? 1 : 0;
+        added += AddBase64Certificate(w, store, text.substr(body, end - body)) ? 1 : 0;
         at = end;
     }
     if (added == 0) {
-        CertCloseStore(store, 0);
+        w.CertCloseStore(store, 0);
         return nullptr;
     }
     return store;
 }
 
-const char* CheckServerCertificate(PCCERT_CONTEXT server, const char* serverName, HCERTSTORE extraRoots) {
-    PCCERT_CHAIN_CONTEXT chain = BuildChain(server, extraRoots);
+const char* CheckServerCertificate(const WindowsTlsCalls& w, PCCERT_CONTEXT server, const char* serverName,
+                                   HCERTSTORE extraRoots) {
+    PCCERT_CHAIN_CONTEXT chain = BuildChain(w, server, extraRoots);
     if (chain == nullptr) {
         return tls_failure::kUnknownAuthority;
     }
     if ((chain->TrustStatus.dwErrorStatus & CERT_TRUST_IS_PARTIAL_CHAIN) != 0 || chain->cChain == 0 ||
         chain->rgpChain[0]->cElement == 0) {
         // No root at all, not even an untrusted one, was found for the server.
-        CertFreeCertificateChain(chain);
+        w.CertFreeCertificateChain(chain);
         return tls_failure::kUnknownAuthority;
     }
-    DWORD error = PolicyError(chain, serverName, 0);
-    if (error == static_cast<DWORD>(CERT_E_UNTRUSTEDROOT) && EndsInExtraRoot(chain, extraRoots)) {
+    DWORD error = PolicyError(w, chain, serverName, 0);
+    if (error == static_cast<DWORD>(CERT_E_UNTRUSTEDROOT) && EndsInExtraRoot(w, chain, extraRoots)) {
         // A root of the CA file is trusted as the system's are; the rest of the check
         // (validity, name, usage) still stands.
-        error = PolicyError(chain, serverName, CERT_CHAIN_POLICY_ALLOW_UNKNOWN_CA_FLAG);
+        error = PolicyError(w, chain, serverName, CERT_CHAIN_POLICY_ALLOW_UNKNOWN_CA_FLAG);
     }
-    CertFreeCertificateChain(chain);
+    w.CertFreeCertificateChain(chain);
     return error == 0 ? nullptr : PolicyFailure(error, server);
 }
 

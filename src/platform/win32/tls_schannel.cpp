@@ -4,10 +4,9 @@
 // off (manual validation) so that CheckServerCertificate can trust an extra CA file.
 // TLS 1.2 is the only version asked for: the SCHANNEL_CRED credentials that every
 // Windows from 7 on takes do not offer TLS 1.3.
-#define SECURITY_WIN32
-#include <windows.h>
-#include <wincrypt.h>
-#include <security.h>
+// The SSPI headers that tls_library.h includes come before schannel.h, which needs them.
+#include "platform/win32/tls_library.h"
+
 #include <schannel.h>
 
 #include <algorithm>
@@ -42,14 +41,16 @@ constexpr int kTls12 = 0x0303;
 }  // namespace
 
 struct TlsClient::Engine {
-    Engine() = default;
+    explicit Engine(const WindowsTlsCalls& calls) : os(calls) {}
     ~Engine() {
-        if (haveContext) DeleteSecurityContext(&context);
-        if (haveCredentials) FreeCredentialsHandle(&credentials);
-        if (extraRoots != nullptr) CertCloseStore(extraRoots, 0);
+        if (haveContext) os.sspi->DeleteSecurityContext(&context);
+        if (haveCredentials) os.sspi->FreeCredentialsHandle(&credentials);
+        if (extraRoots != nullptr) os.CertCloseStore(extraRoots, 0);
     }
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
+
+    const WindowsTlsCalls& os;
 
     CredHandle credentials{};
     CtxtHandle context{};
@@ -74,10 +75,10 @@ struct TlsClient::Engine {
 namespace {
 
 // Appends what Schannel allocated in token to out and frees it.
-void TakeToken(SecBuffer& token, std::string& out) {
+void TakeToken(const WindowsTlsCalls& os, SecBuffer& token, std::string& out) {
     if (token.pvBuffer != nullptr) {
         out.append(static_cast<const char*>(token.pvBuffer), token.cbBuffer);
-        FreeContextBuffer(token.pvBuffer);
+        os.sspi->FreeContextBuffer(token.pvBuffer);
         token.pvBuffer = nullptr;
     }
 }
@@ -135,7 +136,7 @@ bool AcquireCredentials(TlsClient::Engine& e) {
     settings.dwFlags = SCH_CRED_MANUAL_CRED_VALIDATION | SCH_CRED_NO_DEFAULT_CREDS | SCH_USE_STRONG_CRYPTO;
     TimeStamp expiry;
     wchar_t package[] = UNISP_NAME_W;
-    e.haveCredentials = AcquireCredentialsHandleW(nullptr, package, SECPKG_CRED_OUTBOUND, nullptr, &settings,
+    e.haveCredentials = e.os.sspi->AcquireCredentialsHandleW(nullptr, package, SECPKG_CRED_OUTBOUND, nullptr, &settings,
                                                   nullptr, nullptr, &e.credentials, &expiry) == SEC_E_OK;
     return e.haveCredentials;
 }
@@ -154,14 +155,14 @@ SECURITY_STATUS InitializeStep(TlsClient::Engine& e) {
     TimeStamp expiry;
     wchar_t* target = e.sniName.empty() ? nullptr : e.sniName.data();
     const SECURITY_STATUS status =
-        InitializeSecurityContextW(&e.credentials, e.haveContext ? &e.context : nullptr, target, kRequest, 0, 0,
+        e.os.sspi->InitializeSecurityContextW(&e.credentials, e.haveContext ? &e.context : nullptr, target, kRequest, 0, 0,
                                    e.haveContext ? &inDesc : nullptr, 0, &e.context, &outDesc, &attributes,
                                    &expiry);
     if (!e.haveContext && (status == SEC_I_CONTINUE_NEEDED || status == SEC_E_OK)) {
         e.haveContext = true;
     }
-    TakeToken(out[0], e.outgoing);
-    TakeToken(out[1], e.outgoing);
+    TakeToken(e.os, out[0], e.outgoing);
+    TakeToken(e.os, out[1], e.outgoing);
     if (status == SEC_E_OK || status == SEC_I_CONTINUE_NEEDED) {
         KeepExtra(in, 2, e.incoming);
     }
@@ -174,12 +175,12 @@ const char* CheckServer(TlsClient::Engine& e) {
         return nullptr;
     }
     PCCERT_CONTEXT server = nullptr;
-    if (QueryContextAttributesW(&e.context, SECPKG_ATTR_REMOTE_CERT_CONTEXT, &server) != SEC_E_OK ||
+    if (e.os.sspi->QueryContextAttributesW(&e.context, SECPKG_ATTR_REMOTE_CERT_CONTEXT, &server) != SEC_E_OK ||
         server == nullptr) {
         return tls_failure::kBadCertificate;
     }
-    const char* failure = CheckServerCertificate(server, e.serverName.c_str(), e.extraRoots);
-    CertFreeCertificateContext(server);
+    const char* failure = CheckServerCertificate(e.os, server, e.serverName.c_str(), e.extraRoots);
+    e.os.CertFreeCertificateContext(server);
     return failure;
 }
 
@@ -188,8 +189,8 @@ const char* CheckServer(TlsClient::Engine& e) {
 TlsClient::~TlsClient() { delete engine_; }
 
 const char* TlsClient::StartEngine(const TlsOptions& options) {
-    engine_ = new (std::nothrow) Engine;
-    if (engine_ == nullptr) {
+    const WindowsTlsCalls* calls = LoadWindowsTls();
+    if (calls == nullptr || (engine_ = new (std::nothrow) Engine(*calls)) == nullptr) {
         return tls_failure::kUnavailable;
     }
     Engine& e = *engine_;
@@ -201,7 +202,7 @@ const char* TlsClient::StartEngine(const TlsOptions& options) {
         return tls_failure::kHandshakeFailed;
     }
     if (e.verify && options.caFile != nullptr && options.caFile[0] != '\0' &&
-        (e.extraRoots = LoadPemCertificates(options.caFile)) == nullptr) {
+        (e.extraRoots = LoadPemCertificates(e.os, options.caFile)) == nullptr) {
         return tls_failure::kCAFileUnreadable;
     }
     if (!AcquireCredentials(e)) {
@@ -233,7 +234,7 @@ TlsStatus TlsClient::Handshake() {
             if (const char* failure = CheckServer(e)) {
                 return Fail(failure);
             }
-            if (QueryContextAttributesW(&e.context, SECPKG_ATTR_STREAM_SIZES, &e.sizes) != SEC_E_OK ||
+            if (e.os.sspi->QueryContextAttributesW(&e.context, SECPKG_ATTR_STREAM_SIZES, &e.sizes) != SEC_E_OK ||
                 e.sizes.cbMaximumMessage == 0) {
                 return Fail(tls_failure::kHandshakeFailed);
             }
@@ -299,7 +300,7 @@ bool TlsClient::Encrypt(const void* data, std::size_t size) {
             {0, SECBUFFER_EMPTY, nullptr},
         };
         SecBufferDesc desc{SECBUFFER_VERSION, 4, buffers};
-        if (EncryptMessage(&e.context, 0, &desc, 0) != SEC_E_OK) {
+        if (e.os.sspi->EncryptMessage(&e.context, 0, &desc, 0) != SEC_E_OK) {
             Fail(tls_failure::kBrokenConnection);
             return false;
         }
@@ -332,7 +333,7 @@ TlsStatus TlsClient::Decrypt(void* buffer, std::size_t size, std::size_t& got) {
         };
         SecBufferDesc desc{SECBUFFER_VERSION, 4, buffers};
         const bool alertRecord = static_cast<unsigned char>(e.incoming[0]) == kRecordAlert;
-        const SECURITY_STATUS status = DecryptMessage(&e.context, &desc, 0, nullptr);
+        const SECURITY_STATUS status = e.os.sspi->DecryptMessage(&e.context, &desc, 0, nullptr);
         if (status == SEC_E_INCOMPLETE_MESSAGE) {
             return e.endOfInput ? Fail(tls_failure::kTruncated) : TlsStatus::kWantInput;
         }
@@ -382,7 +383,7 @@ void TlsClient::Close() {
     DWORD shutdown = SCHANNEL_SHUTDOWN;
     SecBuffer token{sizeof shutdown, SECBUFFER_TOKEN, &shutdown};
     SecBufferDesc desc{SECBUFFER_VERSION, 1, &token};
-    if (ApplyControlToken(&e.context, &desc) != SEC_E_OK) {
+    if (e.os.sspi->ApplyControlToken(&e.context, &desc) != SEC_E_OK) {
         return;
     }
     // The close_notify comes out of one more step, with no input.
@@ -391,9 +392,9 @@ void TlsClient::Close() {
     ULONG attributes = 0;
     TimeStamp expiry;
     wchar_t* target = e.sniName.empty() ? nullptr : e.sniName.data();
-    InitializeSecurityContextW(&e.credentials, &e.context, target, kRequest, 0, 0, nullptr, 0, nullptr, &outDesc,
+    e.os.sspi->InitializeSecurityContextW(&e.credentials, &e.context, target, kRequest, 0, 0, nullptr, 0, nullptr, &outDesc,
                                &attributes, &expiry);
-    TakeToken(out[0], e.outgoing);
+    TakeToken(e.os, out[0], e.outgoing);
 }
 
 }  // namespace kri::platform
