@@ -45,6 +45,9 @@ const char* RefuseTlsOptions(const TlsOptions& options) {
 }
 
 bool TlsClient::Start(const TlsOptions& options) {
+    if (engine_ != nullptr || failure_[0] != '\0') {
+        return false;  // started once already
+    }
     const char* refusal = RefuseTlsOptions(options);
     if (refusal == nullptr) {
         refusal = StartEngine(options);

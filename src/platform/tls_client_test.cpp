@@ -136,6 +136,15 @@ TEST(TlsClientTest, NothingIsEncryptedBeforeTheHandshake) {
     EXPECT_EQ(got, 0u);
 }
 
+TEST(TlsClientTest, ASecondStartIsRefused) {
+    TlsClient client;
+    ASSERT_TRUE(client.Start(Checked("localhost")));
+    const std::string hello = TakeAll(client);
+    EXPECT_FALSE(client.Start(Checked("localhost")));
+    EXPECT_EQ(client.OutgoingSize(), 0u) << "no second ClientHello";
+    EXPECT_EQ(client.Handshake(), TlsStatus::kWantInput) << "the first session goes on";
+}
+
 TEST(TlsClientTest, AMissingCAFileFailsTheStart) {
     TlsOptions options = Checked("localhost");
     options.caFile = "no-such-folder/no-such-ca.pem";

@@ -32,6 +32,7 @@ struct TlsClient::Engine {
     SSL* session = nullptr;
     BIO* incoming = nullptr;
     BIO* outgoing = nullptr;
+    bool verify = true;
     bool handshakeDone = false;
     bool closeQueued = false;
     bool endOfInput = false;
@@ -137,6 +138,7 @@ const char* TlsClient::StartEngine(const TlsOptions& options) {
     const OpenSslCalls& ssl = *calls;
     const ErrorQueueScope errors(ssl);
     Engine& e = *engine_;
+    e.verify = options.verifyCertificate;
     const char* failure = nullptr;
     e.context = AcquireTlsContext(ssl, options, failure);
     if (e.context == nullptr) {
@@ -177,7 +179,8 @@ TlsStatus TlsClient::Handshake() {
     if (error == oc::kErrorWantRead && !e.endOfInput) {
         return TlsStatus::kWantInput;
     }
-    const long verified = e.ssl.SSL_get_verify_result(e.session);
+    // Without the check the result is kept all the same, but it is no reason to fail.
+    const long verified = e.verify ? e.ssl.SSL_get_verify_result(e.session) : oc::kVerifyOk;
     if (verified != oc::kVerifyOk) {
         return Fail(CertificateFailure(verified));
     }
