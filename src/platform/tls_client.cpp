@@ -59,6 +59,15 @@ bool TlsClient::Start(const TlsOptions& options) {
     return true;
 }
 
+TlsStatus TlsClient::Decrypt(void* buffer, std::size_t size, std::size_t& got) {
+    got = 0;
+    const TlsStatus handshake = Handshake();
+    if (handshake != TlsStatus::kDone || size == 0) {
+        return handshake;
+    }
+    return DecryptRecords(buffer, size, got);
+}
+
 TlsStatus TlsClient::Fail(const char* reason) {
     if (failure_[0] == '\0') {
         failure_ = reason;

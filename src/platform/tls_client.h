@@ -117,6 +117,8 @@ class TlsClient {
  private:
     // The platform's part of Start: returns the reason it failed, or null.
     const char* StartEngine(const TlsOptions& options);
+    // The platform's part of Decrypt, once the handshake is done. REQUIRES: size > 0.
+    TlsStatus DecryptRecords(void* buffer, std::size_t size, std::size_t& got);
     TlsStatus Fail(const char* reason);
 
     Engine* engine_ = nullptr;

@@ -238,12 +238,7 @@ bool TlsClient::Encrypt(const void* data, std::size_t size) {
     return true;
 }
 
-TlsStatus TlsClient::Decrypt(void* buffer, std::size_t size, std::size_t& got) {
-    got = 0;
-    const TlsStatus handshake = Handshake();
-    if (handshake != TlsStatus::kDone || size == 0) {
-        return handshake;
-    }
+TlsStatus TlsClient::DecryptRecords(void* buffer, std::size_t size, std::size_t& got) {
     Engine& e = *engine_;
     const ErrorQueueScope errors(e.ssl);
     const int rc = e.ssl.SSL_read(e.session, buffer, ClampToInt(size));
