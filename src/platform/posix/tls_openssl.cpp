@@ -7,7 +7,6 @@
 
 #include "platform/posix/openssl_calls.h"
 #include "platform/posix/tls_contexts.h"
-#include "platform/send_all.h"
 #include "platform/tls_client.h"
 
 namespace kri::platform {
@@ -39,6 +38,20 @@ struct TlsClient::Engine {
 };
 
 namespace {
+
+// Calls takeSome(next, left) until all size bytes are taken; takeSome returns how many of
+// them it took, or 0 or less on a failure. Returns false on the first failure.
+template <typename TakeSome>
+bool SendAll(const void* data, std::size_t size, TakeSome takeSome) {
+    const auto* next = static_cast<const char*>(data);
+    while (size > 0) {
+        const auto taken = takeSome(next, size);
+        if (taken <= 0) return false;
+        next += taken;
+        size -= static_cast<std::size_t>(taken);
+    }
+    return true;
+}
 
 // Empties the thread's OpenSSL error queue when made and when gone: each call reads
 // only its own errors, and none are left behind for other OpenSSL users of the thread
