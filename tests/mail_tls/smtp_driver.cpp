@@ -6,8 +6,11 @@
 //   smtp_driver --server FORM --from F --to T [--to T2 ...] [--cc C] [--reply-to R]
 //               [--subject S] [--message TEXT] [--attach-text NAME=TEXT ...]
 //               [--password-file PATH] [--ca-file PATH] [--timeout-ms MS] [--measure-stack]
+//               [--hex]
 //
-// The password file is read whole, as the module reads it. Exit status 0 when the
+// The password file is read whole, as the module reads it. With --hex (first) every
+// value is given as the hexadecimal digits of its bytes, so that text that is not ASCII
+// reaches the driver unchanged where the command line has a code page (Windows). Exit status 0 when the
 // message was delivered, 1 when it failed, 2 for bad arguments.
 #include <algorithm>
 #include <cstdio>
@@ -33,19 +36,39 @@ struct Options {
     std::vector<std::string> to, cc, attachments;
     std::uint32_t timeoutMs = 20000;
     bool measureStack = false;
+    bool hex = false;
 };
+
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+bool FromHex(const std::string& digits, std::string& bytes) {
+    if (digits.size() % 2 != 0) return false;
+    bytes.clear();
+    for (std::size_t i = 0; i < digits.size(); i += 2) {
+        const int high = HexDigit(digits[i]), low = HexDigit(digits[i + 1]);
+        if (high < 0 || low < 0) return false;
+        bytes += char(high * 16 + low);
+    }
+    return true;
+}
 
 KRIString Text(const std::string& bytes) { return KRIString(bytes.data(), std::uint32_t(bytes.size())); }
 
 bool ParseOptions(int argc, char** argv, Options& o) {
     for (int i = 1; i < argc; ++i) {
         const std::string name = argv[i];
-        if (name == "--measure-stack") {
-            o.measureStack = true;
+        if (name == "--measure-stack" || name == "--hex") {
+            (name == "--hex" ? o.hex : o.measureStack) = true;
             continue;
         }
         if (i + 1 >= argc) return false;
-        const std::string value = argv[++i];
+        std::string value = argv[++i];
+        if (o.hex && !FromHex(argv[i], value)) return false;
         if (name == "--server") o.server = value;
         else if (name == "--from") o.from = value;
         else if (name == "--to") o.to.push_back(value);

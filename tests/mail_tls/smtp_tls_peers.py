@@ -176,11 +176,13 @@ class WireTap:
         except OSError:
             pass
         finally:
+            # Each socket is the source of one pump, which closes it.
             for end in (source, sink):
                 try:
                     end.shutdown(socket.SHUT_RDWR)
                 except OSError:
                     pass
+            source.close()
 
 
 # ---------------------------------------------------------------- scripted server

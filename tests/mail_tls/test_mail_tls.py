@@ -5,6 +5,8 @@ break TLS on purpose. A wire tap between the driver and the server shows what cr
 the network in the clear: never the password, never the message before TLS."""
 
 import base64
+import email
+import email.policy
 import os
 import re
 import shutil
@@ -232,6 +234,110 @@ class HostileServers(MailTlsCase):
                 self.assertEqual(outcome, expected.format(addr=server.address), name)
                 read = [line.split(b" ")[0].split(b":")[0].strip().decode("latin-1") for line in lines]
                 self.assertEqual(read, verbs, name)
+
+
+def hex_arguments(*arguments):
+    """The driver's arguments with every value in hexadecimal (its --hex form)."""
+    out = ["--hex"]
+    for name, value in zip(arguments[::2], arguments[1::2]):
+        out += [name, value.encode("utf-8").hex()]
+    return out
+
+
+def lines_of(data):
+    return data.split(b"\r\n")
+
+
+class MessageForms(MailTlsCase):
+    SUBJECT = "Grüße aus Köln: ein Betreff, der länger ist als eine Zeile " * 3
+    FROM = "Jürgen Müller <site@example.test>"
+    TO = ['"Zoë, die Erste" <owner@example.test>', "Ada <ada@example.test>"]
+    CC = "Ærlig Ørsted <cc@example.test>"
+    REPLY_TO = "Ŝerĝo <reply@example.test>"
+    BODY = ("Grüße,\r\nдобрый день\r\n.a line with a dot\r\n" + "ü" * 100 +
+            "\r\nEnde = Schluss \r\n\tund aus")
+    NAME = "Prüfbericht 2024 (endgültig) – ein sehr langer Dateiname.txt"
+
+    def deliver(self, sink_options, form, *arguments):
+        with TlsSink(self.good, self.key, users={}, **sink_options) as sink, WireTap(sink.port) as tap:
+            status, outcome, _ = run_driver(*hex_arguments(
+                "--server", form.format(port=tap.port), "--ca-file", driver_path(self.ca), *arguments))
+            return outcome, sink.messages(), tap.sent()
+
+    def check_lines(self, data):
+        head, _ = data.split(b"\r\n\r\n", 1)
+        for line in lines_of(head):
+            self.assertLessEqual(len(line), 78, line)
+        for line in lines_of(data):
+            self.assertLessEqual(len(line), 998)
+
+    def test_text_that_is_not_ascii_decodes_to_the_original(self):
+        arguments = ["--from", self.FROM, "--to", self.TO[0], "--to", self.TO[1], "--cc", self.CC,
+                     "--reply-to", self.REPLY_TO, "--subject", self.SUBJECT, "--message", self.BODY,
+                     "--attach-text", self.NAME + "=Inhalt: äöü"]
+        for form, mode in (("127.0.0.1:{port}", "plain"), ("smtp://127.0.0.1:{port}", "starttls")):
+            with self.subTest(form):
+                outcome, messages, _ = self.deliver({"mode": mode}, form, *arguments)
+                self.assertEqual(outcome, DELIVERED)
+                (sent,) = messages
+                self.assertEqual(sent["from"], "site@example.test")
+                self.assertEqual(sent["to"], ["owner@example.test", "ada@example.test", "cc@example.test"])
+                self.assertEqual(sent["options"], [])  # quoted-printable: 7-bit all through
+                data = sent["data"]
+                self.assertTrue(data.isascii())
+                self.check_lines(data)
+                message = email.message_from_bytes(data, policy=email.policy.default)
+                self.assertEqual(message["Subject"], self.SUBJECT)
+                self.assertEqual(message["MIME-Version"], "1.0")
+                self.assertRegex(message["Message-ID"], r"^<[0-9A-F]{32}@example\.test>$")
+                names = lambda field: [(a.display_name, a.addr_spec) for a in message[field].addresses]
+                self.assertEqual(names("From"), [("Jürgen Müller", "site@example.test")])
+                self.assertEqual(names("To"), [("Zoë, die Erste", "owner@example.test"),
+                                               ("Ada", "ada@example.test")])
+                self.assertEqual(names("CC"), [("Ærlig Ørsted", "cc@example.test")])
+                self.assertEqual(names("Reply-To"), [("Ŝerĝo", "reply@example.test")])
+                text, attachment = message.iter_parts()
+                self.assertEqual(text.get_content_type(), "text/plain")
+                self.assertEqual(text.get_content_charset(), "utf-8")
+                self.assertEqual(text["Content-Transfer-Encoding"], "quoted-printable")
+                self.assertEqual(text.get_content(), self.BODY + "\r\n")
+                self.assertEqual(attachment.get_filename(), self.NAME)
+                self.assertEqual(attachment.get_content(), "Inhalt: äöü".encode())
+
+    def test_single_part_text_is_labelled(self):
+        outcome, (sent,), _ = self.deliver({"mode": "plain"}, "127.0.0.1:{port}", "--from", SENDER,
+                                           "--to", RECIPIENT, "--message", "Grüße")
+        self.assertEqual(outcome, DELIVERED)
+        message = email.message_from_bytes(sent["data"], policy=email.policy.default)
+        self.assertFalse(message.is_multipart())
+        self.assertEqual(message.get_content_type(), "text/plain")
+        self.assertEqual(message.get_content(), "Grüße\r\n")
+
+    def test_ascii_message_is_written_as_before(self):
+        outcome, (sent,), _ = self.deliver({"mode": "plain"}, "127.0.0.1:{port}", "--from", SENDER,
+                                           "--to", RECIPIENT, "--subject", "Hi", "--message", "Hello")
+        self.assertEqual(outcome, DELIVERED)
+        self.assertRegex(sent["data"], rb"^Subject: Hi\r\nDate: [^\r]+\r\nFrom: site@example\.test\r\n"
+                                       rb"To: owner@example\.test\r\nMessage-ID: <[0-9A-F]{32}@example\.test>\r\n"
+                                       rb"\r\n\r\nHello\r\n$")
+
+    def test_address_that_is_not_ascii(self):
+        address = "jürgen@bücher.example"
+        for form in ("127.0.0.1:{port}", "smtp://127.0.0.1:{port}"):
+            for smtputf8 in (True, False):
+                with self.subTest(form=form, smtputf8=smtputf8):
+                    mode = "plain" if form[0] != "s" else "starttls"
+                    outcome, messages, wire = self.deliver({"mode": mode, "smtputf8": smtputf8}, form,
+                                                           "--from", SENDER, "--to", address, "--message", "x")
+                    self.assertTrue(wire.startswith(b"EHLO "), wire[:20])
+                    if not smtputf8:
+                        self.assertRegex(outcome, r"^Non-ASCII address but SMTPUTF8 not offered \(127")
+                        self.assertEqual(messages, [])
+                        continue
+                    self.assertEqual(outcome, DELIVERED)
+                    (sent,) = messages
+                    self.assertEqual(sent["to"], [address])
+                    self.assertEqual(sorted(sent["options"]), ["BODY=8BITMIME", "SMTPUTF8"])
 
 
 if __name__ == "__main__":

@@ -1,0 +1,46 @@
+#include "mail/message_id.h"
+
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <set>
+#include <string>
+
+#include "crypto/test_bytes.h"
+
+namespace kri {
+namespace {
+
+using testing::StdString;
+
+TEST(MessageIdDomain, Table) {
+    struct Case {
+        const char* sender;
+        const char* domain;
+    };
+    const Case cases[] = {
+        {"site@example.org", "example.org"},
+        {"Ada <ada@Mail.Example.org>", "Mail.Example.org"},
+        {"\"a@b\" <c@d.example>", "d.example"},
+        {"no-domain", "localhost"},
+        {"x@", "localhost"},
+        {"x@b\xC3\xBC" "cher.de", "localhost"},
+        {"x@[192.0.2.1]", "localhost"},
+        {"x@.example", "localhost"},
+        {"", "localhost"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(StdString(MessageIdDomain(c.sender)), c.domain) << c.sender;
+}
+
+TEST(NewMessageId, FormAndUniqueness) {
+    const std::regex form("<[0-9A-F]{32}@example\\.org>");
+    std::set<std::string> seen;
+    for (int i = 0; i < 1000; ++i) {
+        const std::string id = StdString(NewMessageId("site@example.org"));
+        EXPECT_TRUE(std::regex_match(id, form)) << id;
+        EXPECT_TRUE(seen.insert(id).second) << id;
+    }
+}
+
+}  // namespace
+}  // namespace kri
