@@ -6,8 +6,8 @@
 #include "crypto/byte_order.h"
 #include "crypto/cast5_cipher.h"
 #include "crypto/secure_wipe.h"
-#include "crypto/shared_random.h"
 #include "crypto/string_to_key.h"
+#include "platform/system_random.h"
 
 namespace kri {
 namespace {
@@ -35,14 +35,6 @@ std::uint8_t KnownTag(std::uint32_t tag) {
     return static_cast<std::uint8_t>((tag <= 14 || (tag >= 60 && tag <= 63)) ? tag : kTagReserved);
 }
 
-KRIBuffer RandomSalt() {
-    static KRISharedRandom generator;
-    std::uint32_t words[kSaltSize];
-    generator.Draw(words, kSaltSize);
-    KRIBuffer salt(kSaltSize);
-    for (std::uint32_t i = 0; i < kSaltSize; ++i) salt.Data()[i] = static_cast<std::uint8_t>(words[i]);
-    return salt;
-}
 
 // Lays out marker, session-key packet and data packet around the ciphertext.
 KRIBuffer MessagePackets(const KRIBuffer& salt, const KRIBuffer& ciphertext) {
@@ -118,12 +110,13 @@ bool ReadPackets(const KRIBuffer& data, const KRIString& passPhrase, ReaderState
 
 KRIString PgpEncrypt(const KRIBuffer& plaintext, const KRIString& passPhrase,
                      const KRIString& version, bool pad) {
-    const KRIBuffer salt = RandomSalt();
+    KRIBuffer salt(kSaltSize);
+    if (!platform::FillRandom(salt.Data(), salt.Size())) return KRIString();
     KRIBuffer key;
     const ScopedWipe wipeKey(key);
     StringToKey(passPhrase, kS2kSalted, kHashSha1, salt, key);
     KRIBuffer ciphertext = plaintext;
-    EncryptBuffer(ciphertext, key.Data(), key.Size(), pad);
+    if (!EncryptBuffer(ciphertext, key.Data(), key.Size(), pad)) return KRIString();
     return ArmorWrite(MessagePackets(salt, ciphertext), kArmorMessage, version);
 }
 

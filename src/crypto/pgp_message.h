@@ -25,7 +25,9 @@
 // armor, a broken header, a length that runs past the data, another specifier or cipher,
 // a missing packet, a wrong pass phrase) leaves the result empty.
 //
-// Thread rules: no shared state but the salt generator, which draws under its lock.
+// The salt and the cipher prefix come from the operating system's random source.
+//
+// Thread rules: no shared state.
 #pragma once
 
 #include <cstdint>
@@ -46,7 +48,7 @@ inline constexpr std::uint8_t kCipherCast5 = 3;
 
 // The armored message of plaintext under passPhrase. The pad byte of the last block is a
 // space when pad is set, else 0; a version text that is not empty gives a "Version: "
-// header line.
+// header line. The empty text when the system's random source fails.
 KRIString PgpEncrypt(const KRIBuffer& plaintext, const KRIString& passPhrase,
                      const KRIString& version, bool pad);
 

@@ -60,20 +60,27 @@ std::uint32_t FindPassPhrase(KRIRequest& request, KRIString& passPhrase) {
     return code::kOk;
 }
 
-// Encrypts or decrypts the trimmed body into output.
-void Transform(KRIRequest& request, const KRINameKey& mode, const KRIString& passPhrase,
-               KRIString& output) {
+// Encrypts or decrypts the trimmed body into output. Returns 0, or the result code after
+// reporting.
+std::uint32_t Transform(KRIRequest& request, const KRINameKey& mode, const KRIString& passPhrase,
+                        KRIString& output) {
     const KRIString body = TrimmedBody(request);
-    if (body.IsEmpty()) return;
+    if (body.IsEmpty()) return code::kOk;
     if (mode == kDecryptMode) {
         KRIBuffer plaintext;
         PgpDecrypt(body, passPhrase, plaintext);
         if (plaintext.Size() > 0) output.Assign(reinterpret_cast<const char*>(plaintext.Data()), plaintext.Size());
-        return;
+        return code::kOk;
     }
     KRIBuffer bytes(body.Length());
     std::memcpy(bytes.Data(), body.CStr(), body.Length());
     output = PgpEncrypt(bytes, passPhrase, KRIString(), true);
+    if (output.IsEmpty()) {
+        ReportError(request, "The text could not be encrypted: the server's random source failed.",
+                    "Try the page again later; the server's operating system may need attention.");
+        return code::kUnknownError;
+    }
+    return code::kOk;
 }
 
 std::uint32_t Run(KRIRequest& request, const KRINameKey& mode, KRIString& output) {
@@ -83,10 +90,10 @@ std::uint32_t Run(KRIRequest& request, const KRINameKey& mode, KRIString& output
         return code::kInvalidMode;
     }
     KRIString passPhrase;
-    const std::uint32_t found = FindPassPhrase(request, passPhrase);
-    if (found == code::kOk) Transform(request, mode, passPhrase, output);
+    std::uint32_t result = FindPassPhrase(request, passPhrase);
+    if (result == code::kOk) result = Transform(request, mode, passPhrase, output);
     SecureWipe(passPhrase);
-    return found;
+    return result;
 }
 
 }  // namespace

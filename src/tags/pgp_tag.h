@@ -12,9 +12,10 @@
 //   suppressErrorMessages  "yes" in any case: after an error report, hand back the
 //                          trimmed body and result 0
 // Results: 0; 'MIMd' for an invalid mode; 'MMRP' without passPhrase and fileLocation;
-// 'MIPV' for a pass-phrase file that cannot be read.
+// 'MIPV' for a pass-phrase file that cannot be read; 'MUnk' when the server's random
+// source fails while encrypting.
 //
-// Thread rules: no state of its own; the message code's generators draw under locks.
+// Thread rules: no state of its own.
 #pragma once
 
 #include <cstdint>

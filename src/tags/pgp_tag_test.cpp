@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "host/four_char_code.h"
+#include "platform/system_random.h"
 #include "platform/test_folder.h"
 #include "support/fake_host.h"
 
@@ -128,6 +129,24 @@ TEST(PgpTag, Errors) {
         EXPECT_EQ(served.output, "") << c.name;
         EXPECT_EQ(host.Errors(), (FakeHost::Pairs{{c.message, c.explanation}})) << c.name;
     }
+}
+
+// Without the system's random source there is no safe salt or prefix: nothing is
+// written, and the page owner is told why.
+TEST(PgpTag, FailingRandomSourceEncryptsNothing) {
+    class FailingSource final : public platform::RandomSource {
+     public:
+        bool Fill(void*, std::size_t) const override { return false; }
+    } failing;
+    platform::InstallRandomSource(&failing);
+    FakeHost host;
+    host.Tag("kriPGP").Body("Hello").Param("passPhrase", "k");
+    const Served served = Serve(host);
+    platform::InstallRandomSource(nullptr);
+    EXPECT_EQ(served.result, code::kUnknownError);
+    EXPECT_EQ(served.output, "");
+    EXPECT_EQ(host.Errors(), (FakeHost::Pairs{{"The text could not be encrypted: the server's random source failed.",
+                                               "Try the page again later; the server's operating system may need attention."}}));
 }
 
 TEST(PgpTag, SuppressedErrorsHandBackTheBody) {
