@@ -9,6 +9,7 @@
 #include "foundation/text_utilities.h"
 #include "host/four_char_code.h"
 #include "host/host_calls.h"
+#include "tags/html_escape.h"
 
 namespace kri {
 namespace {
@@ -85,7 +86,8 @@ std::uint32_t Transform(KRIRequest& request, const KRINameKey& mode, const KRISt
 
 std::uint32_t Run(KRIRequest& request, const KRINameKey& mode, KRIString& output) {
     if (!(mode == kEncryptMode) && !(mode == kDecryptMode)) {
-        ReportError(request, KRIString("The value &quot;") + mode.Name() + "&quot; is an invalid mode value.",
+        ReportError(request,
+                    KRIString("The value &quot;") + HtmlEscaped(mode.Name()) + "&quot; is an invalid mode value.",
                     "Please provide a valid mode value.");
         return code::kInvalidMode;
     }

@@ -13,7 +13,7 @@
 //                          trimmed body and result 0
 // Results: 0; 'MIMd' for an invalid mode; 'MMRP' without passPhrase and fileLocation;
 // 'MIPV' for a pass-phrase file that cannot be read; 'MUnk' when the server's random
-// source fails while encrypting.
+// source fails while encrypting. Every input an error report echoes is HTML-escaped.
 //
 // Thread rules: no state of its own.
 #pragma once

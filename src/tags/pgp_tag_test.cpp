@@ -117,6 +117,9 @@ TEST(PgpTag, Errors) {
          "Please provide a valid mode value."},
         {"empty mode", {{"mode", ""}, {"passPhrase", "k"}}, code::kInvalidMode,
          "The value &quot;&quot; is an invalid mode value.", "Please provide a valid mode value."},
+        {"mode with markup", {{"mode", "<script>alert('x')</script>\"&amp;"}, {"passPhrase", "k"}}, code::kInvalidMode,
+         "The value &quot;&lt;script&gt;alert(&#39;x&#39;)&lt;/script&gt;&quot;&amp;amp;&quot; is an invalid mode value.",
+         "Please provide a valid mode value."},
         {"location the host cannot map", {{"fileLocation", "/nowhere.txt"}}, code::kInvalidParameterValue,
          kNotAccessible, "Double check the file location."},
     };
