@@ -32,6 +32,7 @@
 
 #include <cstdint>
 
+#include "crypto/pgp_cipher.h"
 #include "foundation/kri_buffer.h"
 #include "foundation/text_string.h"
 
@@ -43,8 +44,6 @@ inline constexpr std::uint8_t kTagSessionKey = 3;
 inline constexpr std::uint8_t kTagEncryptedData = 9;
 inline constexpr std::uint8_t kTagMarker = 10;
 inline constexpr std::uint8_t kTagLiteralData = 11;
-// OpenPGP symmetric algorithm identifier of CAST5 (section 9.2).
-inline constexpr std::uint8_t kCipherCast5 = 3;
 
 // The armored message of plaintext under passPhrase. The pad byte of the last block is a
 // space when pad is set, else 0; a version text that is not empty gives a "Version: "
