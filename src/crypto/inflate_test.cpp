@@ -130,6 +130,19 @@ TEST(InflateTest, OutputIsBoundedByTheLimit) {
     EXPECT_EQ(InflateOf(FromHex("4B4C4A4E444500"), 17).status, InflateStatus::kTooLarge) << "in a match";
 }
 
+// The tests' own repeat encoder, which the bomb messages are built with, gives back its
+// input: a bomb of 1 MiB compressed once more to about 80 bytes.
+TEST(InflateTest, RepeatEncodedBombInflatesTwice) {
+    const Bytes bomb = testing::ZeroBomb(4064);
+    const Bytes twice = testing::DeflateRepeats(bomb, 13);
+    EXPECT_LT(twice.size(), 100u);
+    const Inflated once = InflateOf(twice);
+    ASSERT_EQ(once.status, InflateStatus::kOk);
+    EXPECT_EQ(once.out, bomb);
+    const Bytes text = BytesOf(std::string("abcdefgh abcdefgh abcdefgh abcdefghXabcdefgh"));
+    EXPECT_EQ(InflateOf(testing::DeflateRepeats(text, 9)).out, text);
+}
+
 // The checksum of nothing, the often-quoted 0x11E60398 of "Wikipedia", and a long input,
 // whose sums are reduced in runs, against byte-at-a-time continuation.
 TEST(ZlibStreamTest, Adler32) {
