@@ -1,9 +1,12 @@
 // The whole kriPGP tag on a 1 KiB body, per call, through the fake host: the parameters,
-// the body, the string-to-key, CAST-128 in CFB mode and the armor, one way and back.
+// the body, the string-to-key, the cipher and the armor, one way and back, in the seed's
+// format and the integrity-protected one; and the decryption of GnuPG's default message
+// of the same body, whose string-to-key hashes 2 x 65,011,712 bytes with SHA-1.
 #include <benchmark/benchmark.h>
 
 #include <string>
 
+#include "gnupg_default_message.h"
 #include "host/four_char_code.h"
 #include "support/fake_host.h"
 #include "tags/pgp_tag.h"
@@ -20,23 +23,26 @@ const std::string& Body() {
     return body;
 }
 
-std::string Serve(const std::string& mode, const std::string& body) {
+std::string Serve(const std::string& mode, const std::string& body, const char* format = nullptr) {
     kri::test::FakeHost host;
     host.Tag("kriPGP").Param("mode", mode).Param("passPhrase", "benchmark phrase").Body(body);
+    if (format != nullptr) host.Param("format", format);
     KRIRequest request = host.Request(kri::code::kTag);
     KRIString output;
     kri::PgpTag(request, output);
     return std::string(output.CStr(), output.Length());
 }
 
-void Encrypt(benchmark::State& state) {
-    for (auto _ : state) benchmark::DoNotOptimize(Serve("encryptWithPhrase", Body()));
+void Encrypt(benchmark::State& state, const char* format) {
+    for (auto _ : state) benchmark::DoNotOptimize(Serve("encryptWithPhrase", Body(), format));
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * Body().size()));
 }
 
-void Decrypt(benchmark::State& state) {
-    const std::string armored = Serve("encryptWithPhrase", Body());
-    if (Serve("decryptWithPhrase", armored).compare(0, Body().size(), Body()) != 0) {
+// Decrypts armored again and again, once it is known to give the body (as the tag trims
+// it; a seed message comes back padded to whole blocks).
+void DecryptMessage(benchmark::State& state, const std::string& armored) {
+    const std::string body = Body().substr(0, Body().find_last_not_of(' ') + 1);
+    if (Serve("decryptWithPhrase", armored).compare(0, body.size(), body) != 0) {
         state.SkipWithError("the message does not decrypt to the body");
         return;
     }
@@ -44,8 +50,17 @@ void Decrypt(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * Body().size()));
 }
 
+void Decrypt(benchmark::State& state, const char* format) {
+    DecryptMessage(state, Serve("encryptWithPhrase", Body(), format));
+}
+
+void DecryptGnuPgDefault(benchmark::State& state) { DecryptMessage(state, kGnuPgDefault1k); }
+
 }  // namespace
 
-BENCHMARK(Encrypt)->Name("pgp_tag/encrypt_1k");
-BENCHMARK(Decrypt)->Name("pgp_tag/decrypt_1k");
+BENCHMARK_CAPTURE(Encrypt, seed, nullptr)->Name("pgp_tag/encrypt_1k");
+BENCHMARK_CAPTURE(Decrypt, seed, nullptr)->Name("pgp_tag/decrypt_1k");
+BENCHMARK_CAPTURE(Encrypt, openpgp, "openpgp")->Name("pgp_tag/encrypt_protected_1k")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Decrypt, openpgp, "openpgp")->Name("pgp_tag/decrypt_protected_1k")->Unit(benchmark::kMillisecond);
+BENCHMARK(DecryptGnuPgDefault)->Name("pgp_tag/decrypt_gnupg_default_1k")->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

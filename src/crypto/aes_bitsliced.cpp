@@ -22,9 +22,10 @@ std::uint64_t Transpose8x8(std::uint64_t x) {
     return x;
 }
 
-// Products and squares in GF(2^8), on planes: p(k) gathers the terms of x^k, and each
-// term above x^7 folds down by x^8 = x^4 + x^3 + x + 1.
-void Reduce(std::uint64_t p[15], std::uint64_t out[8]) {
+// Products in GF(2^8), on planes: p(k) gathers the terms of x^k, and each term above
+// x^7 folds down by x^8 = x^4 + x^3 + x + 1.
+inline void Reduce(std::uint64_t p[15], std::uint64_t out[8]) {
+#pragma GCC unroll 7
     for (int k = 14; k >= 8; --k) {
         p[k - 4] ^= p[k];
         p[k - 5] ^= p[k];
@@ -34,17 +35,27 @@ void Reduce(std::uint64_t p[15], std::uint64_t out[8]) {
     for (int i = 0; i < 8; ++i) out[i] = p[i];
 }
 
-void Multiply(const std::uint64_t* a, const std::uint64_t* b, std::uint64_t* out) {
+inline void Multiply(const std::uint64_t* a, const std::uint64_t* b, std::uint64_t* out) {
     std::uint64_t p[15] = {};
+#pragma GCC unroll 8
     for (int i = 0; i < 8; ++i)
+#pragma GCC unroll 8
         for (int j = 0; j < 8; ++j) p[i + j] ^= a[i] & b[j];
     Reduce(p, out);
 }
 
+// Squaring is linear: a(i) moves to x^2i, and x^8, x^10, x^12, x^14 fold down to
+// x^4+x^3+x+1, x^6+x^5+x^3+x^2, x^7+x^5+x^3+x+1 and x^7+x^4+x^3+x.
 void Square(const std::uint64_t* a, std::uint64_t* out) {
-    std::uint64_t p[15] = {};
-    for (int i = 0; i < 8; ++i) p[2 * i] = a[i];
-    Reduce(p, out);
+    const std::uint64_t a0 = a[0], a1 = a[1], a2 = a[2], a3 = a[3], a4 = a[4], a5 = a[5], a6 = a[6], a7 = a[7];
+    out[0] = a0 ^ a4 ^ a6;
+    out[1] = a4 ^ a6 ^ a7;
+    out[2] = a1 ^ a5;
+    out[3] = a4 ^ a5 ^ a6 ^ a7;
+    out[4] = a2 ^ a4 ^ a7;
+    out[5] = a5 ^ a6;
+    out[6] = a3 ^ a5;
+    out[7] = a6 ^ a7;
 }
 
 // x^254, the inverse of x (and 0 for 0): x^2, x^3, x^12, x^15, x^240, x^14, x^254.

@@ -28,6 +28,7 @@ void CompressBlock(std::uint32_t state[8], const std::uint8_t* block) {
     for (int t = 0; t < 16; ++t) w[t] = LoadBigEndian32(block + 4 * t);
     std::uint32_t a = state[0], b = state[1], c = state[2], d = state[3];
     std::uint32_t e = state[4], f = state[5], g = state[6], h = state[7];
+#pragma GCC unroll 64
     for (int t = 0; t < 64; ++t) {
         if (t >= 16) {
             const std::uint32_t w15 = w[(t - 15) & 15], w2 = w[(t - 2) & 15];
