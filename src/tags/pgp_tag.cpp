@@ -71,10 +71,11 @@ struct Choices {
     bool requireIntegrity = false;
 };
 
-// Reads format and requireIntegrity. Returns 0, or the result code after reporting.
+// Reads format and requireIntegrity; an empty format, as a form may post, is no format.
+// Returns 0, or the result code after reporting.
 std::uint32_t ReadChoices(KRIRequest& request, Choices& choices) {
     KRINameKey format;
-    if (GetParameterKey(request, kFormatKey, 0, format, KRINameKey())) {
+    if (GetParameterKey(request, kFormatKey, 0, format, KRINameKey()) && !format.Name().IsEmpty()) {
         if (!(format == kOpenPgpFormat)) {
             ReportError(request,
                         KRIString("The value &quot;") + HtmlEscaped(format.Name()) + "&quot; is an invalid format value.",

@@ -15,7 +15,8 @@
 //   suppressErrorMessages  "yes" in any case: after an error report, hand back the
 //                          trimmed body and result 0
 //   format                 "openpgp" in any case: encrypt to the integrity-protected
-//                          message; absent: the seed's message; anything else: 'MIPV'
+//                          message; absent or empty: the seed's message; anything
+//                          else: 'MIPV'
 //   requireIntegrity       "yes" in any case: refuse to decrypt messages without
 //                          integrity protection, with a report
 // Results: 0, also after a failed decryption; 'MIMd' for an invalid mode; 'MMRP' without

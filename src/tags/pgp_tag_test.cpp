@@ -185,6 +185,9 @@ TEST(PgpTag, ProtectedFormat) {
                                     encrypted.output);
         EXPECT_EQ(required.output, "Hello") << format;
     }
+    const Served empty = Pgp({{"passPhrase", "k"}, {"format", ""}}, "Hello");
+    EXPECT_EQ(empty.result, code::kOk);
+    EXPECT_EQ(Decrypt("k", empty.output), "Hello   ") << "an empty format is the seed's";
     FakeHost host;
     host.Tag("kriPGP").Body("Hello").Param("passPhrase", "k").Param("format", "<b>rfc</b>");
     const Served served = Serve(host);
