@@ -3,6 +3,7 @@
 
 #include "crypto/byte_order.h"
 #include "crypto/sha256_blocks.h"
+#include "crypto/sha2_rounds.h"
 
 namespace kri {
 
@@ -22,48 +23,21 @@ const std::uint32_t kSha256RoundConstants[64] = {
 
 namespace {
 
-void CompressBlock(std::uint32_t state[8], const std::uint8_t* block) {
-    // The message schedule W(t) lives in a 16-word ring.
-    std::uint32_t w[16];
-    for (int t = 0; t < 16; ++t) w[t] = LoadBigEndian32(block + 4 * t);
-    std::uint32_t a = state[0], b = state[1], c = state[2], d = state[3];
-    std::uint32_t e = state[4], f = state[5], g = state[6], h = state[7];
-#pragma GCC unroll 64
-    for (int t = 0; t < 64; ++t) {
-        if (t >= 16) {
-            const std::uint32_t w15 = w[(t - 15) & 15], w2 = w[(t - 2) & 15];
-            const std::uint32_t sigma0 = std::rotr(w15, 7) ^ std::rotr(w15, 18) ^ (w15 >> 3);
-            const std::uint32_t sigma1 = std::rotr(w2, 17) ^ std::rotr(w2, 19) ^ (w2 >> 10);
-            w[t & 15] += sigma0 + w[(t - 7) & 15] + sigma1;
-        }
-        const std::uint32_t sum1 = std::rotr(e, 6) ^ std::rotr(e, 11) ^ std::rotr(e, 25);
-        const std::uint32_t choice = (e & f) ^ (~e & g);
-        const std::uint32_t t1 = h + sum1 + choice + kSha256RoundConstants[t] + w[t & 15];
-        const std::uint32_t sum0 = std::rotr(a, 2) ^ std::rotr(a, 13) ^ std::rotr(a, 22);
-        const std::uint32_t majority = (a & b) ^ (a & c) ^ (b & c);
-        h = g;
-        g = f;
-        f = e;
-        e = d + t1;
-        d = c;
-        c = b;
-        b = a;
-        a = t1 + sum0 + majority;
-    }
-    state[0] += a;
-    state[1] += b;
-    state[2] += c;
-    state[3] += d;
-    state[4] += e;
-    state[5] += f;
-    state[6] += g;
-    state[7] += h;
-}
+struct Sha256Traits {
+    using Word = std::uint32_t;
+    static constexpr int kRounds = 64;
+    static constexpr const Word* kConstants = kSha256RoundConstants;
+    static Word Sum0(Word x) { return std::rotr(x, 2) ^ std::rotr(x, 13) ^ std::rotr(x, 22); }
+    static Word Sum1(Word x) { return std::rotr(x, 6) ^ std::rotr(x, 11) ^ std::rotr(x, 25); }
+    static Word Small0(Word x) { return std::rotr(x, 7) ^ std::rotr(x, 18) ^ (x >> 3); }
+    static Word Small1(Word x) { return std::rotr(x, 17) ^ std::rotr(x, 19) ^ (x >> 10); }
+    static Word Load(const std::uint8_t* p) { return LoadBigEndian32(p); }
+};
 
 }  // namespace
 
 void Sha256BlocksPortable(std::uint32_t state[8], const std::uint8_t* blocks, std::size_t count) {
-    for (std::size_t i = 0; i < count; ++i) CompressBlock(state, blocks + 64 * i);
+    for (std::size_t i = 0; i < count; ++i) Sha2Compress<Sha256Traits>(state, blocks + 64 * i);
 }
 
 }  // namespace kri

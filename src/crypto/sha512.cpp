@@ -3,6 +3,8 @@
 
 #include <bit>
 
+#include "crypto/sha2_rounds.h"
+
 namespace kri {
 namespace {
 
@@ -47,50 +49,23 @@ constexpr std::uint64_t kSha384Initial[8] = {
     0x67332667FFC00B31ULL, 0x8EB44A8768581511ULL, 0xDB0C2E0D64F98FA7ULL, 0x47B5481DBEFA4FA4ULL,
 };
 
-std::uint64_t LoadBigEndian64(const std::uint8_t* p) {
-    std::uint64_t v = 0;
-    for (int i = 0; i < 8; ++i) v = (v << 8) | p[i];
-    return v;
-}
-
-void CompressBlock(std::uint64_t state[8], const std::uint8_t* block) {
-    std::uint64_t w[16];
-    for (int t = 0; t < 16; ++t) w[t] = LoadBigEndian64(block + 8 * t);
-    std::uint64_t a = state[0], b = state[1], c = state[2], d = state[3];
-    std::uint64_t e = state[4], f = state[5], g = state[6], h = state[7];
-    for (int t = 0; t < 80; ++t) {
-        if (t >= 16) {
-            const std::uint64_t w15 = w[(t - 15) & 15], w2 = w[(t - 2) & 15];
-            const std::uint64_t sigma0 = std::rotr(w15, 1) ^ std::rotr(w15, 8) ^ (w15 >> 7);
-            const std::uint64_t sigma1 = std::rotr(w2, 19) ^ std::rotr(w2, 61) ^ (w2 >> 6);
-            w[t & 15] += sigma0 + w[(t - 7) & 15] + sigma1;
-        }
-        const std::uint64_t sum1 = std::rotr(e, 14) ^ std::rotr(e, 18) ^ std::rotr(e, 41);
-        const std::uint64_t choice = (e & f) ^ (~e & g);
-        const std::uint64_t t1 = h + sum1 + choice + kRoundConstants[t] + w[t & 15];
-        const std::uint64_t sum0 = std::rotr(a, 28) ^ std::rotr(a, 34) ^ std::rotr(a, 39);
-        const std::uint64_t majority = (a & b) ^ (a & c) ^ (b & c);
-        h = g;
-        g = f;
-        f = e;
-        e = d + t1;
-        d = c;
-        c = b;
-        b = a;
-        a = t1 + sum0 + majority;
+struct Sha512Traits {
+    using Word = std::uint64_t;
+    static constexpr int kRounds = 80;
+    static constexpr const Word* kConstants = kRoundConstants;
+    static Word Sum0(Word x) { return std::rotr(x, 28) ^ std::rotr(x, 34) ^ std::rotr(x, 39); }
+    static Word Sum1(Word x) { return std::rotr(x, 14) ^ std::rotr(x, 18) ^ std::rotr(x, 41); }
+    static Word Small0(Word x) { return std::rotr(x, 1) ^ std::rotr(x, 8) ^ (x >> 7); }
+    static Word Small1(Word x) { return std::rotr(x, 19) ^ std::rotr(x, 61) ^ (x >> 6); }
+    static Word Load(const std::uint8_t* p) {
+        Word v = 0;
+        for (int i = 0; i < 8; ++i) v = (v << 8) | p[i];
+        return v;
     }
-    state[0] += a;
-    state[1] += b;
-    state[2] += c;
-    state[3] += d;
-    state[4] += e;
-    state[5] += f;
-    state[6] += g;
-    state[7] += h;
-}
+};
 
 void Sha512Blocks(std::uint64_t state[8], const std::uint8_t* blocks, std::size_t count) {
-    for (std::size_t i = 0; i < count; ++i) CompressBlock(state, blocks + 128 * i);
+    for (std::size_t i = 0; i < count; ++i) Sha2Compress<Sha512Traits>(state, blocks + 128 * i);
 }
 
 }  // namespace
