@@ -23,16 +23,17 @@ struct DynamicTables {
     DistanceTable distances;
 };
 
-// The fixed codes of RFC 1951 section 3.2.6, built once.
+// The fixed codes of RFC 1951 section 3.2.6, built once into static storage: a block
+// of the host's allocator must not outlive the module's termination.
 const DynamicTables& FixedTables() {
-    static const std::unique_ptr<DynamicTables> tables = [] {
-        auto built = std::make_unique<DynamicTables>();
+    static const DynamicTables* const tables = [] {
+        static DynamicTables built;
         std::uint8_t lengths[288];
         for (int s = 0; s < 288; ++s) lengths[s] = s < 144 ? 8 : s < 256 ? 9 : s < 280 ? 7 : 8;
-        BuildHuffmanTable(lengths, 288, &LiteralLengthMeaning, built->literals);
+        BuildHuffmanTable(lengths, 288, &LiteralLengthMeaning, built.literals);
         for (int s = 0; s < 32; ++s) lengths[s] = 5;
-        BuildHuffmanTable(lengths, 32, &DistanceMeaning, built->distances);
-        return built;
+        BuildHuffmanTable(lengths, 32, &DistanceMeaning, built.distances);
+        return &built;
     }();
     return *tables;
 }
