@@ -2,8 +2,8 @@
 // chooses what the rest is:
 //   even: a message's packets, read whole with the pass phrase "fuzz" (armored first, so
 //         the checksum passes). The coded counts of iterated string-to-key specifiers in
-//         fixed-length session-key packets are lowered to the smallest first, so that
-//         inputs spend their time in the reader rather than in 65 MB of hashing;
+//         session-key packets are lowered to the smallest first, so that inputs spend
+//         their time in the reader rather than in 65 MB of hashing;
 //   odd:  the packets inside integrity-protected data (compressed, literal, signatures).
 // Beyond crashes, hangs and reads outside a buffer, it checks what must hold:
 //   - a read that fails leaves no result, and a read gives the same outcome twice;
@@ -30,15 +30,25 @@ bool Same(const KRIBuffer& a, const KRIBuffer& b) {
     return a.Size() == b.Size() && (a.Size() == 0 || std::memcmp(a.Data(), b.Data(), a.Size()) == 0);
 }
 
-// The count byte of each fixed-length session-key packet with specifier 3 set to 0.
+// The count byte of each session-key packet with specifier 3 set to 0, walking the
+// packets as the reader does (an indeterminate length before tag 18 skips the header
+// only). A partial body's count is found in its first chunk.
 void LowerCounts(KRIBuffer& packets) {
     std::size_t position = 0;
     kri::PacketHeader header;
-    while (kri::ReadHeader(packets.Data(), packets.Size(), position, header) &&
-           header.form == kri::BodyForm::kFixed && header.length <= packets.Size() - position - header.size) {
+    while (kri::ReadHeader(packets.Data(), packets.Size(), position, header)) {
+        if (header.form == kri::BodyForm::kIndeterminate && header.tag != kri::kTagProtectedData) {
+            position += header.size;
+            continue;
+        }
         std::uint8_t* body = packets.Data() + position + header.size;
-        if (header.tag == kri::kTagSessionKey && header.length >= 13 && body[2] == kri::kS2kIteratedSalted) body[12] = 0;
-        position += header.size + header.length;
+        const bool heldWhole = header.form != kri::BodyForm::kIndeterminate &&
+                               header.length <= packets.Size() - position - header.size;
+        if (header.tag == kri::kTagSessionKey && heldWhole && header.length >= 13 && body[2] == kri::kS2kIteratedSalted) {
+            body[12] = 0;
+        }
+        KRIBuffer skipped;
+        if (!kri::ReadBody(packets.Data(), packets.Size(), position, header, skipped)) break;
     }
 }
 
