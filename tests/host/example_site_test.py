@@ -126,8 +126,6 @@ class ExampleSiteTest(unittest.TestCase):
                                  input=self.armored(sealed).encode(), capture_output=True)
             subprocess.run(["gpgconf", "--homedir", home, "--kill", "all"], capture_output=True)
         self.assertEqual(gpg.returncode, 0, gpg.stderr)
-        # The host writes the page's text escaped inside <pre>; what was encrypted is the
-        # text as the form posted it.
         self.assertEqual(gpg.stdout.decode(), secret)
         self.assertNotIn(b"WARNING", gpg.stderr)
 
