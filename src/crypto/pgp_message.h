@@ -23,11 +23,11 @@
 //                                 8-byte salt, coded count 0xE0 (16,777,216 bytes)
 //   D2 + length                   tag 18, new-format length
 //   01 + ciphertext               version 1; pgp_protected.h has the rest
-// The count (OpenPGP.js's default too) costs about 12 ms per message with the SHA
-// extensions and 80 ms without (pgp_tag_bench, crypto_bench), once to write and once to
-// read: a guesser pays 16 MiB of SHA-256 per guess, while a page that encrypts or
-// decrypts a message in every request stays quick. GnuPG's largest count would make every
-// such page take a twentieth of a second at best.
+// The count costs about 13 ms per message with the SHA extensions and 75 ms without
+// (pgp_tag_bench, crypto_bench), once to write and once to read: a guesser pays 16 MiB
+// of SHA-256 per guess, while a page that encrypts or decrypts a message in every
+// request stays quick. GnuPG's largest count would make every such page take a
+// twentieth of a second at best.
 //
 // One reader, PgpRead, for everything either writes and what other programs write:
 // armor with line feeds or carriage returns and line feeds; old- and new-format packets
