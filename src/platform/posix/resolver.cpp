@@ -1,32 +1,38 @@
 // The resolver on POSIX: glibc's getaddrinfo_a, which runs each lookup on a thread of
-// its own while the caller waits with gai_suspend. gai_suspend cannot watch the cut's
-// wake-up handle, so the wait looks at the cut every kCutSliceMs; only lookups of names
-// wait so, never connections or replies. A lookup given up that the resolver is already
-// working on cannot be cancelled: its block (the request, the hints and the name, which
-// the resolver reads and writes until it finishes) goes on a list, and the next lookup
-// frees every block on it whose lookup has ended. The blocks come from the C heap, never
-// from the host's allocator, so a module unloaded with some still on the list leaves
-// nothing of the host's behind.
+// its own while the caller looks at the lookup's state, sleeping on the cut's wake-up
+// handle between looks (1 ms at first, doubling to kLookSliceMs), so a cut ends the
+// wait at once. gai_suspend is not used: when its wait times out just as the lookup
+// ends, glibc leaves the wait's record, which lives on the waiting thread's stack, in
+// the lookup's list, and the resolver's thread later writes through it (seen as crashes
+// with 200 lookups at once). A lookup given up that the resolver is already working on
+// cannot be cancelled: its block (the request, the hints and the name, which the
+// resolver reads and writes until it finishes) goes on a list, and the next lookup frees
+// every block on it whose lookup has ended. The blocks come from the C heap, never from
+// the host's allocator, so a module unloaded with some still on the list leaves nothing
+// of the host's behind.
 //
 // The thread sanitizer cannot follow threads that the C library starts for itself (its
 // allocator fails on them), so a build with it looks names up with a plain getaddrinfo,
 // bounded only by the resolver's own time limits.
 #include <netdb.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
 
 #include "platform/deadline.h"
+#include "platform/network_wake.h"
 #include "platform/resolver.h"
 
 namespace kri::platform {
 namespace {
 
-constexpr int kCutSliceMs = 20;
+constexpr int kLookSliceMs = 20;
 
 #if defined(__SANITIZE_THREAD__)
 constexpr bool kInBackground = false;
@@ -118,7 +124,7 @@ NetResult ResolveName(const char* name, bool wantCanonical, int timeoutMs, Resol
         return NetResult::kFailed;
     }
     const std::int64_t deadline = DeadlineAfter(timeoutMs);
-    for (;;) {
+    for (int slice = 1;; slice = std::min(2 * slice, kLookSliceMs)) {
         const int state = gai_error(&lookup->request);
         if (state != EAI_INPROGRESS) {
             const NetResult result = state == 0 ? Collect(*lookup, out) : NetResult::kFailed;
@@ -130,9 +136,8 @@ NetResult ResolveName(const char* name, bool wantCanonical, int timeoutMs, Resol
             Abandon(lookup);
             return NetworkWaitsCancelled() ? NetResult::kCancelled : NetResult::kTimedOut;
         }
-        const int slice = left < kCutSliceMs ? left : kCutSliceMs;
-        const timespec wait{slice / 1000, slice % 1000 * 1000000L};
-        gai_suspend(list, 1, &wait);
+        pollfd wake{int(WakeHandle()), POLLIN, 0};  // a closed handle (-1) is skipped
+        poll(&wake, 1, std::min(left, slice));
     }
 }
 
