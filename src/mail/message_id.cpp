@@ -1,10 +1,12 @@
 #include "mail/message_id.h"
 
+#include <atomic>
 #include <cstdint>
-#include <random>
 
 #include "foundation/text_utilities.h"
 #include "mail/address_list.h"
+#include "platform/clock.h"
+#include "platform/system_random.h"
 
 namespace kri {
 namespace {
@@ -25,11 +27,17 @@ bool IsPlainHostName(const KRIString& name) {
     return true;
 }
 
-// The operating system's random source, through the standard library (the platform
-// layer's own source will take its place here).
+// The operating system's random source. Should it fail, the words still differ from
+// every other message's of this process (a count and the clock), which is all a
+// Message-ID needs.
 void FillRandomWords(std::uint32_t (&words)[kRandomWords]) {
-    std::random_device source;
-    for (std::uint32_t& word : words) word = source();
+    if (platform::FillRandom(words, sizeof words)) return;
+    static std::atomic<std::uint32_t> count{0};
+    const auto now = std::uint64_t(platform::MonotonicMilliseconds());
+    words[0] = count.fetch_add(1);
+    words[1] = std::uint32_t(now);
+    words[2] = std::uint32_t(now >> 32);
+    words[3] = std::uint32_t(reinterpret_cast<std::uintptr_t>(&count));
 }
 
 }  // namespace

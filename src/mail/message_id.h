@@ -1,5 +1,6 @@
-// Message-ID values (RFC 5322 section 3.6.4): "<" 32 hexadecimal digits of 128 random
-// bits "@" the sender's domain ">", unique for every message without any state kept.
+// Message-ID values (RFC 5322 section 3.6.4): "<" 32 hexadecimal digits of 128 bits
+// from the operating system's random source "@" the sender's domain ">", unique for
+// every message without any state kept.
 // The domain is the one of the sender's address when it is a plain ASCII host name,
 // "localhost" otherwise.
 //

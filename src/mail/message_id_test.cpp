@@ -7,6 +7,7 @@
 #include <string>
 
 #include "crypto/test_bytes.h"
+#include "platform/system_random.h"
 
 namespace kri {
 namespace {
@@ -40,6 +41,21 @@ TEST(NewMessageId, FormAndUniqueness) {
         EXPECT_TRUE(std::regex_match(id, form)) << id;
         EXPECT_TRUE(seen.insert(id).second) << id;
     }
+}
+
+class FailingSource : public platform::RandomSource {
+ public:
+    bool Fill(void*, std::size_t) const override { return false; }
+};
+
+TEST(NewMessageId, StillUniqueWhenTheRandomSourceFails) {
+    const FailingSource failing;
+    platform::InstallRandomSource(&failing);
+    const std::string first = StdString(NewMessageId("a@example.org"));
+    const std::string second = StdString(NewMessageId("a@example.org"));
+    platform::InstallRandomSource(nullptr);
+    EXPECT_TRUE(std::regex_match(first, std::regex("<[0-9A-F]{32}@example\\.org>"))) << first;
+    EXPECT_NE(first, second);
 }
 
 }  // namespace
