@@ -115,6 +115,18 @@ KRIString InvalidMailServerText(const KRIString& form) {
     return Wrapped("Invalid mail server (", WithoutPassword(form));
 }
 
+KRIString PasswordFileMissingText() { return "No password file named for the mail server's user"; }
+
+KRIString PasswordFileUnreadableText(const KRIString& location) {
+    return Wrapped("Password file cannot be read (", location);
+}
+
+KRIString PasswordFileSharedText(const KRIString& location) {
+    return Wrapped("Password file can be read by other accounts (", location);
+}
+
+KRIString CAFileUnreadableText(const KRIString& location) { return Wrapped("CA file cannot be read (", location); }
+
 KRIString LocalNameUnknownText() { return "Unable to find the local host name"; }
 
 KRIString DeliveryStoppedText() { return "Delivery stopped: the module was unloaded"; }

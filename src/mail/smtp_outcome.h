@@ -50,6 +50,11 @@ KRIString LoginNotOfferedText(const KRIString& server);
 KRIString Utf8AddressNotOfferedText(const KRIString& server);
 // A mail server text with a scheme that is no valid form (named without a password).
 KRIString InvalidMailServerText(const KRIString& form);
+// The files of a login (login_files.h), named by their locations in the module folder.
+KRIString PasswordFileMissingText();
+KRIString PasswordFileUnreadableText(const KRIString& location);
+KRIString PasswordFileSharedText(const KRIString& location);
+KRIString CAFileUnreadableText(const KRIString& location);
 // This machine's host name, which HELO must give, cannot be found.
 KRIString LocalNameUnknownText();
 // The module is being unloaded and the thread gave the message up before it was sent.
