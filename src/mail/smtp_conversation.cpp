@@ -111,6 +111,7 @@ class SmtpConversation {
             }
             state = Step(state);
         }
+        HidePassword();
         return outcome_;
     }
 
@@ -286,6 +287,20 @@ class SmtpConversation {
     State Refused(SmtpStep step) {
         outcome_ += ReplyFailureText(connection_->ReplyCode(), connection_->ReplyText(), step);
         return State::kQuit;
+    }
+
+    // The outcome quotes the server's words, which go to the failed-mail log and its
+    // screens: a server that echoed the login there would show the password in them.
+    void HidePassword() {
+        if (options_.password.IsEmpty()) return;
+        KRIString credentials = PlainCredentials(server_.user, options_.password);
+        // The longest first: the others may be part of it.
+        KRIString forms[] = {Base64Line(credentials), Base64Line(options_.password), options_.password};
+        SecureWipe(credentials);
+        for (KRIString& form : forms) {
+            outcome_.ReplaceAll(form, "[password]");
+            SecureWipe(form);
+        }
     }
 
     // The conversation cannot go on: the connection failed, or the server is out of step.

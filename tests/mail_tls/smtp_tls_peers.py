@@ -212,8 +212,9 @@ class ThenPlain:
 
 class ScriptedServer(threading.Thread):
     """An SMTP peer for one connection. script maps a command's verb (EHLO, HELO,
-    STARTTLS, AUTH, MAIL, RCPT, DATA, QUIT, and "greeting") to its reply: a text, or one
-    of the behaviours above. Verbs not named get a 500. With implicit, the connection is
+    STARTTLS, AUTH, MAIL, RCPT, DATA, QUIT, and "greeting") to its reply: a text (where
+    "{line}" stands for the line it answers), or one of the behaviours above. Verbs not
+    named get a 500. With implicit, the connection is
     TLS from the first byte (a context). lines() holds every line the server read."""
 
     def __init__(self, script, implicit=None):
@@ -292,8 +293,13 @@ class ScriptedServer(threading.Thread):
                 pending += data
             line, pending = pending.split(b"\n", 1)
             self.received.append(line + b"\n")
-            verb = line.split(b" ")[0].split(b":")[0].strip().upper().decode("latin-1")
-            connection = self._answer(connection, self.script.get(verb, "500 unknown\r\n"))
+            # A verb in any case, or a line of its own (a Base64 answer to AUTH) as it is.
+            word = line.split(b" ")[0].split(b":")[0].strip().decode("latin-1")
+            verb = word.upper()
+            action = self.script.get(verb, self.script.get(word, "500 unknown\r\n"))
+            if isinstance(action, str):
+                action = action.replace("{line}", line.decode("latin-1").strip())
+            connection = self._answer(connection, action)
             if verb == "QUIT":
                 return
 

@@ -162,6 +162,24 @@ class Logins(MailTlsCase):
                                                                     self.password), name)
                     self.assertEqual(accepted, right, name)
 
+    def test_a_server_that_echoes_the_login_shows_no_password(self):
+        # Its words go into the outcome, which the failed-mail log and its screens show.
+        tls = server_context(self.good, self.key)
+        echo = "599 you said {line}\r\n"
+        user = base64.b64encode(USER.encode()).decode()
+        password = base64.b64encode(self.password.encode()).decode()
+        scripts = {
+            "PLAIN": {"AUTH": echo},
+            # LOGIN's answers come as lines of their own: the user, then the password.
+            "LOGIN": {"AUTH": "334 VXNlcm5hbWU6\r\n", user: "334 UGFzc3dvcmQ6\r\n", password: echo},
+        }
+        for mechanism, script in scripts.items():
+            with self.subTest(mechanism):
+                script["EHLO"] = "250-scripted\r\n250 AUTH %s\r\n" % mechanism
+                with ScriptedServer(script, implicit=tls) as server:
+                    outcome = self.send("smtps://%s@127.0.0.1:%d" % (USER, server.port))
+                self.assertRegex(outcome, r"^599- you said (AUTH PLAIN )?\[password\]$")
+
     def test_user_that_is_an_address(self):
         with TlsSink(self.good, self.key, users={"me@example.test": self.password}) as sink:
             outcome = self.send("smtp://me%%40example.test@127.0.0.1:%d" % sink.port)
