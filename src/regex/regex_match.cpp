@@ -3,6 +3,38 @@
 #include <algorithm>
 
 namespace kri {
+namespace {
+
+bool HoldsGroup(const KRIRegexNode& node) {
+    if (node.Has(KRIRegexNode::kGroup)) return true;
+    for (std::uint32_t i = 0; i < node.ChildCount(); ++i)
+        if (HoldsGroup(node.Child(i))) return true;
+    return false;
+}
+
+}  // namespace
+
+RegexRepeatEnds::RegexRepeatEnds(const KRIRegexNode& root, std::uint32_t textLength)
+    : positions_(textLength == UINT32_MAX ? 0 : textLength + 1) {
+    if (positions_ != 0) Allow(root);
+}
+
+void RegexRepeatEnds::Allow(const KRIRegexNode& node) {
+    bool holdsGroup = false;
+    for (std::uint32_t i = 0; i < node.ChildCount(); ++i) {
+        Allow(node.Child(i));
+        holdsGroup = holdsGroup || HoldsGroup(node.Child(i));
+    }
+    if (node.Has(KRIRegexNode::kGroup))
+        allowed_[node.GroupNumber()] = node.Repeats() && node.Maximum() == 0 && !holdsGroup;
+}
+
+std::vector<std::uint32_t>* RegexRepeatEnds::For(const KRIRegexNode& node) {
+    if (!node.Has(KRIRegexNode::kGroup) || !allowed_[node.GroupNumber()]) return nullptr;
+    std::vector<std::uint32_t>& ends = ends_[node.GroupNumber()];
+    if (ends.empty()) ends.resize(positions_);
+    return &ends;
+}
 
 void RegexMatcher::ClearRuns(KRIRegexRun* runs, std::uint32_t count) {
     std::fill(runs, runs + count, KRIRegexRun());
@@ -30,6 +62,9 @@ bool RegexMatcher::Anchor(const KRIRegexNode& node, std::uint32_t position, std:
 }
 
 bool RegexMatcher::Repeat(const KRIRegexNode& node, std::uint32_t& end) {
+    if (ends_ != nullptr) {
+        if (std::vector<std::uint32_t>* ends = ends_->For(node)) return RepeatRemembered(node, end, *ends);
+    }
     std::uint32_t count = 0;
     while (end < length_) {
         const std::int64_t taken = Iterate(node, end);
@@ -40,6 +75,46 @@ bool RegexMatcher::Repeat(const KRIRegexNode& node, std::uint32_t& end) {
         if (!node.Repeats() || (node.Maximum() != 0 && count >= node.Maximum())) break;
     }
     return count >= node.Minimum();
+}
+
+// The same loop for a group without an upper limit. It stops at a position whose end is
+// known once the minimum is done; every position it passes learns the end it reaches.
+// Until then each passed position holds the next one (plus 1, the last holds 0): the
+// loop only ever looks at positions ahead of the ones it passed.
+bool RegexMatcher::RepeatRemembered(const KRIRegexNode& node, std::uint32_t& end, std::vector<std::uint32_t>& ends) {
+    constexpr std::uint32_t kNone = UINT32_MAX;
+    std::uint32_t count = 0, first = kNone, last = kNone;
+    bool reached = false;
+    for (;;) {
+        const std::uint32_t known = ends[end];
+        if (known != 0 && count >= node.Minimum()) {
+            end = known - 1;
+            reached = true;
+            break;
+        }
+        if (known == 0) {
+            if (last == kNone)
+                first = end;
+            else
+                ends[last] = end + 1;
+            last = end;
+        }
+        if (end >= length_) break;
+        const std::int64_t taken = Iterate(node, end);
+        if (taken < 0) break;
+        ++count;
+        if (taken == 0) {
+            reached = true;
+            break;
+        }
+        end += std::uint32_t(taken);
+    }
+    for (std::uint32_t at = first; at != kNone;) {
+        const std::uint32_t next = ends[at] == 0 ? kNone : ends[at] - 1;
+        ends[at] = end + 1;
+        at = next;
+    }
+    return reached || count >= node.Minimum();
 }
 
 std::int64_t RegexMatcher::Iterate(const KRIRegexNode& node, std::uint32_t position) {
@@ -56,24 +131,38 @@ std::int64_t RegexMatcher::Iterate(const KRIRegexNode& node, std::uint32_t posit
     return at - position;
 }
 
-// A bounded repetition scans at most its maximum (255) bytes; only an unbounded one can
-// scan far, and it remembers its run.
 std::uint32_t RegexMatcher::LeafRepetitions(const KRIRegexNode& leaf, std::uint32_t position) {
     if (!leaf.Repeats()) return leaf.Accepts(bytes_[position]) ? 1 : 0;
-    if (leaf.Maximum() == 0) return RunEnd(leaf, position) - position;
-    const std::uint32_t limit = position + std::min<std::uint32_t>(leaf.Maximum(), length_ - position);
-    std::uint32_t end = position;
-    while (end < limit && leaf.Accepts(bytes_[end])) ++end;
-    return end - position;
+    const std::uint32_t room = length_ - position;
+    const std::uint32_t limit = position + (leaf.Maximum() == 0 ? room : std::min<std::uint32_t>(leaf.Maximum(), room));
+    return RunEnd(leaf, position, limit) - position;
 }
 
-std::uint32_t RegexMatcher::RunEnd(const KRIRegexNode& leaf, std::uint32_t position) {
+// A try inside the remembered run goes on reading where the run's reading stopped, and
+// one just before it stops reading when it gets there, so within one attempt, whose
+// tries of a leaf never go back, each byte is read once. A try that meets a refused
+// byte at once keeps the run: finding that again costs one byte.
+std::uint32_t RegexMatcher::RunEnd(const KRIRegexNode& leaf, std::uint32_t position, std::uint32_t limit) {
     KRIRegexRun& run = runs_[leaf.Index()];
-    if (run.start <= position && position <= run.end) return run.end;
-    std::uint32_t end = position;
-    while (end < length_ && leaf.Accepts(bytes_[end])) ++end;
-    run = {position, end};
-    return end;
+    if (position < run.start || position > run.end) {
+        if (!leaf.Accepts(bytes_[position])) return position;
+        const bool before = run.start <= run.end && position < run.start;
+        const std::uint32_t stop = before ? std::min(limit, run.start) : limit;
+        std::uint32_t end = position + 1;
+        while (end < stop && leaf.Accepts(bytes_[end])) ++end;
+        if (before && end == run.start)
+            run.start = position;
+        else
+            run = {position, end, end < stop};
+    }
+    while (!run.closed && run.end < limit) {
+        if (leaf.Accepts(bytes_[run.end]))
+            ++run.end;
+        else
+            run.closed = true;
+    }
+    if (run.end == length_) run.closed = true;
+    return std::min(run.end, limit);
 }
 
 }  // namespace kri

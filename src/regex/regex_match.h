@@ -10,15 +10,25 @@
 // carriage return and line feed; '^' holds at the start of the text or after either,
 // '$' at the end of the text or before either.
 //
-// Cost: the recursion is as deep as the tree, never deeper with the text. A repeated
-// leaf without an upper limit scans its run of accepted bytes once and remembers where the
-// run ends, so a later attempt that starts inside the run finds its end at once; one
-// match at one position then takes time linear in the text, for every pattern.
+// Cost: the recursion is as deep as the tree (at most five levels), never deeper with the
+// text. Every repeated leaf, bounded or not, remembers the run of bytes it was seen to
+// accept, and within one attempt each leaf is tried at positions that never go back, so a
+// leaf reads each byte of the text at most once per attempt. An attempt at one position
+// therefore visits at most (text length + 1) x (node count) nodes and reads each byte at
+// most (node count) times: linear in the text for every pattern, and linear in the
+// pattern for every text (bench/regex_bench.cpp measures it).
+//
+// A matcher given a RegexRepeatEnds (for a search over many start positions) also
+// remembers, for each repeated group without an upper limit that holds no other group,
+// where its repetition ends from each position it was seen at, so that no later attempt
+// runs that repetition again from there. What it remembers only ever saves work: results
+// and capture rows are those of a matcher without it.
 //
 // Thread rules: one matcher per text, used by one thread.
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "foundation/text_string.h"
 #include "regex/regex_node.h"
@@ -29,25 +39,53 @@ struct KRIRegexCapture {
     std::uint32_t length = 0;
 };
 
-// The bytes [start, end) are all accepted by one leaf, and end is the end of the text or
-// a byte the leaf refuses. Empty when start > end.
+// The bytes [start, end) are all accepted by one leaf; when closed, end is the end of the
+// text or a byte the leaf refuses, otherwise the bytes from end on were not looked at
+// yet. Empty when start > end.
 struct KRIRegexRun {
     std::uint32_t start = 1;
     std::uint32_t end = 0;
+    bool closed = false;
 };
 
 namespace kri {
 
+// For each group that may use it, where the group's repetition ends from each position
+// of one text: from a given position the repetition of a group without an upper limit
+// always ends at the same place, whatever came before, and it succeeds there once the
+// minimum of iterations is done. 4 bytes per position of the text for each such group,
+// made when the group first needs them.
+class RegexRepeatEnds {
+ public:
+    // Groups repeated without an upper limit that hold no other group may use it (a
+    // group inside such a group would miss the capture rows of the skipped iterations).
+    RegexRepeatEnds(const KRIRegexNode& root, std::uint32_t textLength);
+
+    // Null when the node may not use it; otherwise the ends by position, each stored as
+    // end + 1, 0 while not known.
+    std::vector<std::uint32_t>* For(const KRIRegexNode& node);
+
+ private:
+    void Allow(const KRIRegexNode& node);
+
+    std::uint32_t positions_;
+    bool allowed_[10] = {};                  // indexed by group number, 1 to 9
+    std::vector<std::uint32_t> ends_[10];
+};
+
 class RegexMatcher {
  public:
     // REQUIRES: captures has a row for every group number of the tree; runs has one entry
-    // for every node index; text, captures and runs outlive the matcher. Runs left by a
-    // matcher of another text must be cleared first (ClearRuns).
-    RegexMatcher(const KRIString& text, KRIRegexCapture* captures, KRIRegexRun* runs)
+    // for every node index; text, captures, runs and ends outlive the matcher. Runs left by
+    // a matcher of another text must be cleared first (ClearRuns). `ends`, when given, was
+    // made for this tree and text.
+    RegexMatcher(const KRIString& text, KRIRegexCapture* captures, KRIRegexRun* runs,
+                 RegexRepeatEnds* ends = nullptr)
         : bytes_(reinterpret_cast<const unsigned char*>(text.CStr())),
           length_(text.Length()),
           captures_(captures),
-          runs_(runs) {}
+          runs_(runs),
+          ends_(ends) {}
 
     static void ClearRuns(KRIRegexRun* runs, std::uint32_t count);
 
@@ -60,6 +98,8 @@ class RegexMatcher {
     // Runs the repetition loop of a sequence, group or alternation from `end`; moves end
     // to where the last iteration stopped and returns whether the minimum was reached.
     bool Repeat(const KRIRegexNode& node, std::uint32_t& end);
+    // Repeat for a group whose ends are remembered.
+    bool RepeatRemembered(const KRIRegexNode& node, std::uint32_t& end, std::vector<std::uint32_t>& ends);
     // Checks the line anchors of a node that matched from position to end, and records
     // a group's match; false when an anchor does not hold.
     bool Anchor(const KRIRegexNode& node, std::uint32_t position, std::uint32_t end);
@@ -68,7 +108,9 @@ class RegexMatcher {
     // How many times the leaf matches in a row from `position`, within its maximum.
     // REQUIRES: position < the text's length.
     std::uint32_t LeafRepetitions(const KRIRegexNode& leaf, std::uint32_t position);
-    std::uint32_t RunEnd(const KRIRegexNode& leaf, std::uint32_t position);
+    // Where the run of bytes the leaf accepts from `position` ends, looking no further
+    // than `limit`. REQUIRES: position <= limit <= the text's length.
+    std::uint32_t RunEnd(const KRIRegexNode& leaf, std::uint32_t position, std::uint32_t limit);
     bool IsLineBreak(std::uint32_t position) const {
         return bytes_[position] == '\n' || bytes_[position] == '\r';
     }
@@ -77,6 +119,7 @@ class RegexMatcher {
     std::uint32_t length_;
     KRIRegexCapture* captures_;
     KRIRegexRun* runs_;
+    RegexRepeatEnds* ends_;
 };
 
 }  // namespace kri
