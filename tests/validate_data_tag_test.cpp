@@ -244,14 +244,30 @@ TEST(ValidateDataTag, MissingDataIsReportedAndWritesNothing) {
     EXPECT_EQ(host.Errors().size(), 1u);
 }
 
-TEST(ValidateDataTag, PatternThatDoesNotCompileIsReportedAndPasses) {
-    FakeHost host;
-    EXPECT_EQ(Serve(host, {{"data", "abc"}, {"format", "regularExpression"}, {"regularExpression", "((a))"}}),
-              code::kOk);
-    EXPECT_EQ(host.Output(), "abc");
+// The value fails as any invalid value does, and the page's author still learns why.
+TEST(ValidateDataTag, PatternThatDoesNotCompileIsReportedAndFailsTheValue) {
+    struct BrokenCase {
+        const char* name;
+        FakeHost::Pairs extra;
+        std::string output;
+        bool redirects;
+    };
+    const BrokenCase cases[] = {
+        {"notice", {}, kInvalid, false},
+        {"nothing without display", {{"display", "false"}}, "", false},
+        {"failure URL", {{"failureURL", "/again.html"}}, "<kriStop>", true},
+    };
     const FakeHost::Pairs expected = {{"The compilation of the regular expression failed.",
                                        "Carefully check the syntax of the regular expression for misplaced symbols."}};
-    EXPECT_EQ(host.Errors(), expected);
+    for (const BrokenCase& c : cases) {
+        FakeHost host;
+        FakeHost::Pairs params = {{"data", "abc"}, {"format", "regularExpression"}, {"regularExpression", "((a))"}};
+        params.insert(params.end(), c.extra.begin(), c.extra.end());
+        EXPECT_EQ(Serve(host, params), code::kOk) << c.name;
+        EXPECT_EQ(host.Output(), c.output) << c.name;
+        EXPECT_EQ(host.Errors(), expected) << c.name;
+        EXPECT_EQ(host.Redirect().has_value(), c.redirects) << c.name;
+    }
 }
 
 TEST(ValidateDataTag, LongValues) {
