@@ -155,6 +155,17 @@ TEST(ValidateDataTag, Urls) {
         url("vbscript", "vbscript:msgbox(1)", false),
         url("data scheme", "data:text/html,hello", false),
         url("data without a colon", "database.example.com", true),
+        url("script scheme with a named colon", "javascript&colon;alert(1)", false),
+        url("script scheme broken by a named tab", "java&Tab;script:alert(1)", false),
+        url("script scheme broken by a named line feed", "java&NewLine;script:alert(1)", false),
+        url("data scheme with a named colon", "data&colon;text/html,x", false),
+        url("script scheme with a decimal letter", "&#106;avascript:alert(1)", false),
+        url("script scheme with a hexadecimal letter", "&#x6A;avascript:alert(1)", false),
+        url("double quote that leaves the attribute", "http://a.b/\"onmouseover=\"alert(1)", false),
+        url("query with ampersands", "http://a.b/?a=1&b=2", true),
+        url("query with an escaped ampersand", "http://a.b/?a=1&amp;b=2", true),
+        url("query without a scheme", "www.example.com/find?q=x&page=2", true),
+        url("named colon in a plain URL", "http://a.b/x&colon;y", true),
         {"format in the wrong case", {{"data", "http://x"}, {"format", "URL"}}, "http://x"},
     };
     ExpectOutputs(cases);
