@@ -62,12 +62,11 @@ class KRIRegex : public KRIObject {
     // Cost: it tries each position in turn, so it is bounded by (text length - start)
     // matches at one position, and for the worst shapes of bench/regex_bench.cpp it is
     // linear in the text: what one attempt learns serves the next ones, the run each
-    // repeated leaf accepts and, for each group repeated without an upper limit that
-    // holds no other group, where its repetition ends from each position (4 bytes of
-    // memory per text byte for each such group), so no such repetition is run twice from
-    // one position. It still re-reads a run when a repeated leaf without a limit is tried
-    // in turn in different runs, or re-runs a group that holds another group (only a '|'
-    // inside brackets, as in "([]*|(b)])", makes one); those can cost up to the bound.
+    // repeated leaf accepts and, for each group repeated without an upper limit, where
+    // its repetition ends from each position (4 bytes of memory per text byte for each
+    // such group, 8 for one that holds another group), so no such repetition is run twice
+    // from one position. It still re-reads a run when a repeated leaf without a limit is
+    // tried in turn in different runs, which can cost up to the bound.
     bool Search(const KRIString& text, std::uint32_t start);
     // Whether the pattern matches at exactly `position`; the match goes to row 0.
     // Linear in the text (see above).

@@ -25,15 +25,18 @@ void RegexRepeatEnds::Allow(const KRIRegexNode& node) {
         Allow(node.Child(i));
         holdsGroup = holdsGroup || HoldsGroup(node.Child(i));
     }
-    if (node.Has(KRIRegexNode::kGroup))
-        allowed_[node.GroupNumber()] = node.Repeats() && node.Maximum() == 0 && !holdsGroup;
+    if (node.Has(KRIRegexNode::kGroup) && node.Repeats() && node.Maximum() == 0)
+        uses_[node.GroupNumber()] = holdsGroup ? Use::kEndsAndInner : Use::kEnds;
 }
 
-std::vector<std::uint32_t>* RegexRepeatEnds::For(const KRIRegexNode& node) {
-    if (!node.Has(KRIRegexNode::kGroup) || !allowed_[node.GroupNumber()]) return nullptr;
-    std::vector<std::uint32_t>& ends = ends_[node.GroupNumber()];
-    if (ends.empty()) ends.resize(positions_);
-    return &ends;
+RegexRepeatEnds::Memory* RegexRepeatEnds::For(const KRIRegexNode& node) {
+    if (!node.Has(KRIRegexNode::kGroup)) return nullptr;
+    const Use use = uses_[node.GroupNumber()];
+    if (use == Use::kNone) return nullptr;
+    Memory& memory = memories_[node.GroupNumber()];
+    if (memory.ends.empty()) memory.ends.resize(positions_);
+    if (use == Use::kEndsAndInner && memory.lastInner.empty()) memory.lastInner.resize(positions_);
+    return &memory;
 }
 
 void RegexMatcher::ClearRuns(KRIRegexRun* runs, std::uint32_t count) {
@@ -57,13 +60,16 @@ std::int64_t RegexMatcher::Match(const KRIRegexNode& node, std::uint32_t positio
 bool RegexMatcher::Anchor(const KRIRegexNode& node, std::uint32_t position, std::uint32_t end) {
     if (node.Has(KRIRegexNode::kLineStart) && position != 0 && !IsLineBreak(position - 1)) return false;
     if (node.Has(KRIRegexNode::kLineEnd) && end != length_ && !IsLineBreak(end)) return false;
-    if (node.Has(KRIRegexNode::kGroup)) captures_[node.GroupNumber()] = {position, end - position};
+    if (node.Has(KRIRegexNode::kGroup)) {
+        captures_[node.GroupNumber()] = {position, end - position};
+        ++groupWrites_;
+    }
     return true;
 }
 
 bool RegexMatcher::Repeat(const KRIRegexNode& node, std::uint32_t& end) {
     if (ends_ != nullptr) {
-        if (std::vector<std::uint32_t>* ends = ends_->For(node)) return RepeatRemembered(node, end, *ends);
+        if (RegexRepeatEnds::Memory* memory = ends_->For(node)) return RepeatRemembered(node, end, *memory);
     }
     std::uint32_t count = 0;
     while (end < length_) {
@@ -81,13 +87,20 @@ bool RegexMatcher::Repeat(const KRIRegexNode& node, std::uint32_t& end) {
 // known once the minimum is done; every position it passes learns the end it reaches.
 // Until then each passed position holds the next one (plus 1, the last holds 0): the
 // loop only ever looks at positions ahead of the ones it passed.
-bool RegexMatcher::RepeatRemembered(const KRIRegexNode& node, std::uint32_t& end, std::vector<std::uint32_t>& ends) {
+//
+// A group inside this one writes its capture row during some iterations; when the loop
+// stops early, the last iteration from there on that wrote it runs again, so the row is
+// what the whole loop would have left.
+bool RegexMatcher::RepeatRemembered(const KRIRegexNode& node, std::uint32_t& end, RegexRepeatEnds::Memory& memory) {
     constexpr std::uint32_t kNone = UINT32_MAX;
-    std::uint32_t count = 0, first = kNone, last = kNone;
+    std::vector<std::uint32_t>& ends = memory.ends;
+    const bool inner = !memory.lastInner.empty();
+    std::uint32_t count = 0, first = kNone, last = kNone, lastWrite = kNone, stoppedAt = kNone;
     bool reached = false;
     for (;;) {
         const std::uint32_t known = ends[end];
         if (known != 0 && count >= node.Minimum()) {
+            stoppedAt = end;
             end = known - 1;
             reached = true;
             break;
@@ -100,7 +113,9 @@ bool RegexMatcher::RepeatRemembered(const KRIRegexNode& node, std::uint32_t& end
             last = end;
         }
         if (end >= length_) break;
+        const std::uint64_t writes = groupWrites_;
         const std::int64_t taken = Iterate(node, end);
+        if (groupWrites_ != writes) lastWrite = end;
         if (taken < 0) break;
         ++count;
         if (taken == 0) {
@@ -109,11 +124,14 @@ bool RegexMatcher::RepeatRemembered(const KRIRegexNode& node, std::uint32_t& end
         }
         end += std::uint32_t(taken);
     }
+    const std::uint32_t laterWrite = inner && stoppedAt != kNone ? memory.lastInner[stoppedAt] : 0;
     for (std::uint32_t at = first; at != kNone;) {
         const std::uint32_t next = ends[at] == 0 ? kNone : ends[at] - 1;
         ends[at] = end + 1;
+        if (inner) memory.lastInner[at] = laterWrite != 0 ? laterWrite : lastWrite != kNone && at <= lastWrite ? lastWrite + 1 : 0;
         at = next;
     }
+    if (laterWrite != 0) Iterate(node, laterWrite - 1);
     return reached || count >= node.Minimum();
 }
 

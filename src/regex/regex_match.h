@@ -10,7 +10,7 @@
 // carriage return and line feed; '^' holds at the start of the text or after either,
 // '$' at the end of the text or before either.
 //
-// Cost: the recursion is as deep as the tree (at most five levels), never deeper with the
+// Cost: the recursion is as deep as the tree (at most six levels), never deeper with the
 // text. Every repeated leaf, bounded or not, remembers the run of bytes it was seen to
 // accept, and within one attempt each leaf is tried at positions that never go back, so a
 // leaf reads each byte of the text at most once per attempt. An attempt at one position
@@ -19,10 +19,10 @@
 // pattern for every text (bench/regex_bench.cpp measures it).
 //
 // A matcher given a RegexRepeatEnds (for a search over many start positions) also
-// remembers, for each repeated group without an upper limit that holds no other group,
-// where its repetition ends from each position it was seen at, so that no later attempt
-// runs that repetition again from there. What it remembers only ever saves work: results
-// and capture rows are those of a matcher without it.
+// remembers, for each group repeated without an upper limit, where its repetition ends
+// from each position it was seen at, so that no later attempt runs that repetition again
+// from there. What it remembers only ever saves work: results and capture rows are those
+// of a matcher without it.
 //
 // Thread rules: one matcher per text, used by one thread.
 #pragma once
@@ -50,27 +50,33 @@ struct KRIRegexRun {
 
 namespace kri {
 
-// For each group that may use it, where the group's repetition ends from each position
-// of one text: from a given position the repetition of a group without an upper limit
-// always ends at the same place, whatever came before, and it succeeds there once the
-// minimum of iterations is done. 4 bytes per position of the text for each such group,
-// made when the group first needs them.
+// For each group repeated without an upper limit, where its repetition ends from each
+// position of one text: from a given position such a repetition always ends at the same
+// place, whatever came before, and it succeeds there once the minimum of iterations is
+// done. 4 bytes per position of the text for each such group (8 for one that holds
+// another group), made when the group first needs them.
 class RegexRepeatEnds {
  public:
-    // Groups repeated without an upper limit that hold no other group may use it (a
-    // group inside such a group would miss the capture rows of the skipped iterations).
+    struct Memory {
+        std::vector<std::uint32_t> ends;  // by position: the end + 1, 0 while not known
+        // Only for a group that holds another (a '|' inside brackets makes one, as in
+        // "([]*|(b)])*"): by position, 1 + the position of the last iteration from there
+        // on that wrote the inner group's capture row, 0 for none.
+        std::vector<std::uint32_t> lastInner;
+    };
+
     RegexRepeatEnds(const KRIRegexNode& root, std::uint32_t textLength);
 
-    // Null when the node may not use it; otherwise the ends by position, each stored as
-    // end + 1, 0 while not known.
-    std::vector<std::uint32_t>* For(const KRIRegexNode& node);
+    // Null when the node is no group repeated without an upper limit.
+    Memory* For(const KRIRegexNode& node);
 
  private:
+    enum class Use : std::uint8_t { kNone, kEnds, kEndsAndInner };
     void Allow(const KRIRegexNode& node);
 
     std::uint32_t positions_;
-    bool allowed_[10] = {};                  // indexed by group number, 1 to 9
-    std::vector<std::uint32_t> ends_[10];
+    Use uses_[10] = {};  // indexed by group number, 1 to 9
+    Memory memories_[10];
 };
 
 class RegexMatcher {
@@ -99,7 +105,7 @@ class RegexMatcher {
     // to where the last iteration stopped and returns whether the minimum was reached.
     bool Repeat(const KRIRegexNode& node, std::uint32_t& end);
     // Repeat for a group whose ends are remembered.
-    bool RepeatRemembered(const KRIRegexNode& node, std::uint32_t& end, std::vector<std::uint32_t>& ends);
+    bool RepeatRemembered(const KRIRegexNode& node, std::uint32_t& end, RegexRepeatEnds::Memory& memory);
     // Checks the line anchors of a node that matched from position to end, and records
     // a group's match; false when an anchor does not hold.
     bool Anchor(const KRIRegexNode& node, std::uint32_t position, std::uint32_t end);
@@ -120,6 +126,7 @@ class RegexMatcher {
     KRIRegexCapture* captures_;
     KRIRegexRun* runs_;
     RegexRepeatEnds* ends_;
+    std::uint64_t groupWrites_ = 0;  // capture rows written so far
 };
 
 }  // namespace kri
