@@ -1,6 +1,7 @@
 #include "regex/regex_match.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace kri {
 namespace {
@@ -156,31 +157,46 @@ std::uint32_t RegexMatcher::LeafRepetitions(const KRIRegexNode& leaf, std::uint3
     return RunEnd(leaf, position, limit) - position;
 }
 
-// A try inside the remembered run goes on reading where the run's reading stopped, and
-// one just before it stops reading when it gets there, so within one attempt, whose
-// tries of a leaf never go back, each byte is read once. A try that meets a refused
-// byte at once keeps the run: finding that again costs one byte.
+// A try inside a remembered run goes on reading where that run's reading stopped, and
+// one just before it stops reading when it gets there, so within one attempt, whose tries
+// of a leaf never go back, each byte is read once. A try that meets a refused byte at
+// once changes nothing: finding that again costs one byte.
 std::uint32_t RegexMatcher::RunEnd(const KRIRegexNode& leaf, std::uint32_t position, std::uint32_t limit) {
     KRIRegexRun& run = runs_[leaf.Index()];
-    if (position < run.start || position > run.end) {
-        if (!leaf.Accepts(bytes_[position])) return position;
-        const bool before = run.start <= run.end && position < run.start;
-        const std::uint32_t stop = before ? std::min(limit, run.start) : limit;
-        std::uint32_t end = position + 1;
-        while (end < stop && leaf.Accepts(bytes_[end])) ++end;
-        if (before && end == run.start)
-            run.start = position;
+    if (!run.recent.Holds(position)) {
+        if (run.kept.Holds(position))
+            std::swap(run.recent, run.kept);
+        else if (!leaf.Accepts(bytes_[position]))
+            return position;
         else
-            run = {position, end, end < stop};
+            StartRun(leaf, run, position, limit);
     }
-    while (!run.closed && run.end < limit) {
-        if (leaf.Accepts(bytes_[run.end]))
-            ++run.end;
+    KRIRegexSpan& span = run.recent;
+    while (!span.closed && span.end < limit) {
+        if (leaf.Accepts(bytes_[span.end]))
+            ++span.end;
         else
-            run.closed = true;
+            span.closed = true;
     }
-    if (run.end == length_) run.closed = true;
-    return std::min(run.end, limit);
+    if (span.end == length_) span.closed = true;
+    return std::min(span.end, limit);
+}
+
+void RegexMatcher::StartRun(const KRIRegexNode& leaf, KRIRegexRun& run, std::uint32_t position, std::uint32_t limit) {
+    KRIRegexSpan* ahead = nullptr;
+    for (KRIRegexSpan* span : {&run.recent, &run.kept})
+        if (span->Length() != 0 && span->start > position && (ahead == nullptr || span->start < ahead->start))
+            ahead = span;
+    const std::uint32_t stop = ahead != nullptr ? std::min(limit, ahead->start) : limit;
+    std::uint32_t end = position + 1;
+    while (end < stop && leaf.Accepts(bytes_[end])) ++end;
+    if (ahead != nullptr && end == ahead->start) {
+        ahead->start = position;
+        if (ahead == &run.kept) std::swap(run.recent, run.kept);
+        return;
+    }
+    if (run.recent.Length() > run.kept.Length()) run.kept = run.recent;
+    run.recent = {position, end, end < stop};
 }
 
 }  // namespace kri

@@ -42,10 +42,21 @@ struct KRIRegexCapture {
 // The bytes [start, end) are all accepted by one leaf; when closed, end is the end of the
 // text or a byte the leaf refuses, otherwise the bytes from end on were not looked at
 // yet. Empty when start > end.
-struct KRIRegexRun {
+struct KRIRegexSpan {
     std::uint32_t start = 1;
     std::uint32_t end = 0;
     bool closed = false;
+
+    bool Holds(std::uint32_t position) const { return start <= position && position <= end; }
+    std::uint32_t Length() const { return start <= end ? end - start : 0; }
+};
+
+// What a repeated leaf remembers of the runs of bytes it accepts: the one it was tried in
+// last, and the longest of those it was tried in before, which a search finds again when
+// its attempts come back to that run after trying the leaf elsewhere.
+struct KRIRegexRun {
+    KRIRegexSpan recent;
+    KRIRegexSpan kept;
 };
 
 namespace kri {
@@ -115,8 +126,11 @@ class RegexMatcher {
     // REQUIRES: position < the text's length.
     std::uint32_t LeafRepetitions(const KRIRegexNode& leaf, std::uint32_t position);
     // Where the run of bytes the leaf accepts from `position` ends, looking no further
-    // than `limit`. REQUIRES: position <= limit <= the text's length.
+    // than `limit`. REQUIRES: position < limit <= the text's length.
     std::uint32_t RunEnd(const KRIRegexNode& leaf, std::uint32_t position, std::uint32_t limit);
+    // Reads a run that starts at `position` into run.recent, or joins it to a remembered
+    // run just ahead when it reaches that. REQUIRES: the leaf accepts the byte there.
+    void StartRun(const KRIRegexNode& leaf, KRIRegexRun& run, std::uint32_t position, std::uint32_t limit);
     bool IsLineBreak(std::uint32_t position) const {
         return bytes_[position] == '\n' || bytes_[position] == '\r';
     }
