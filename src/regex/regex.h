@@ -65,8 +65,9 @@ class KRIRegex : public KRIObject {
     // repeated leaf accepts and, for each group repeated without an upper limit, where
     // its repetition ends from each position (4 bytes of memory per text byte for each
     // such group, 8 for one that holds another group), so no such repetition is run twice
-    // from one position. It still re-reads a run when a repeated leaf without a limit is
-    // tried in turn in different runs, which can cost up to the bound.
+    // from one position. A repeated leaf keeps two runs, its last and its longest, so a
+    // search re-reads runs only when its attempts keep returning to three or more long
+    // runs of one leaf; that can cost up to the bound.
     bool Search(const KRIString& text, std::uint32_t start);
     // Whether the pattern matches at exactly `position`; the match goes to row 0.
     // Linear in the text (see above).
