@@ -38,31 +38,35 @@ TEST(KRIMailRequest, SettersTrimLineEndsAway) {
 }
 
 TEST(KRIMailRequest, SendRefusesWithoutStarting) {
+    using Sent = KRIMailRequest::Sent;
     struct Case {
         const char* name;
         void (*change)(KRIMailRequest&);
+        Sent sent;
     };
     const Case cases[] = {
-        {"no server", [](KRIMailRequest& r) { r.SetMailServer(""); }},
-        {"no from", [](KRIMailRequest& r) { r.SetFrom(""); }},
+        {"no server", [](KRIMailRequest& r) { r.SetMailServer(""); }, Sent::kIncomplete},
+        {"a blank server", [](KRIMailRequest& r) { r.SetMailServer(" \t "); }, Sent::kIncomplete},
+        {"no from", [](KRIMailRequest& r) { r.SetFrom(""); }, Sent::kIncomplete},
         {"no to",
          [](KRIMailRequest& r) {
              r = KRIMailRequest("", "");
              r.SetMailServer("h");
              r.SetFrom("s@x");
-         }},
-        {"line break in the subject", [](KRIMailRequest& r) { r.SetSubject("a\r\nBcc: v@x"); }},
-        {"line feed in from", [](KRIMailRequest& r) { r.SetFrom("s@x\nRCPT TO: <v@x>"); }},
-        {"line break in reply-to", [](KRIMailRequest& r) { r.SetReplyTo("a\rb"); }},
-        {"line break in a recipient", [](KRIMailRequest& r) { r.AddTo("a@x\r\nb@x"); }},
-        {"line break in cc", [](KRIMailRequest& r) { r.AddCc("a@x\nb"); }},
-        {"line break in bcc", [](KRIMailRequest& r) { r.AddBcc("a@x\rb"); }},
-        {"line break in the server", [](KRIMailRequest& r) { r.SetMailServer("h\r\nx"); }},
+         },
+         Sent::kIncomplete},
+        {"line break in the subject", [](KRIMailRequest& r) { r.SetSubject("a\r\nBcc: v@x"); }, Sent::kLineBreak},
+        {"line feed in from", [](KRIMailRequest& r) { r.SetFrom("s@x\nRCPT TO: <v@x>"); }, Sent::kLineBreak},
+        {"line break in reply-to", [](KRIMailRequest& r) { r.SetReplyTo("a\rb"); }, Sent::kLineBreak},
+        {"line break in a recipient", [](KRIMailRequest& r) { r.AddTo("a@x\r\nb@x"); }, Sent::kLineBreak},
+        {"line break in cc", [](KRIMailRequest& r) { r.AddCc("a@x\nb"); }, Sent::kLineBreak},
+        {"line break in bcc", [](KRIMailRequest& r) { r.AddBcc("a@x\rb"); }, Sent::kLineBreak},
+        {"line break in the server", [](KRIMailRequest& r) { r.SetMailServer("h\r\nx"); }, Sent::kLineBreak},
     };
     for (const Case& c : cases) {
         KRIMailRequest request = Complete();
         c.change(request);
-        EXPECT_FALSE(request.Send()) << c.name;
+        EXPECT_EQ(request.Send(), c.sent) << c.name;
     }
     EXPECT_TRUE(kri::WaitForIdleMailThreads(0));
 }

@@ -30,5 +30,24 @@ TEST(MessageFileName, Table) {
     }
 }
 
+TEST(MessageFileName, UnstoredNamesNeverHaveAStoredNamesDigits) {
+    struct Case {
+        const char* name;
+        const char* dayAndFraction;
+        std::uint32_t random;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"a fraction of eight digits", "2451731.58541667", 42, "msg2451731585416670000042"},
+        {"a whole day", "2451544", 99999, "msg2451544000000000099999"},
+        {"the random part is cut to five digits", "2451731.5854166712", 123456,
+         "msg2451731585416671223456"},
+    };
+    for (const Case& c : cases) {
+        const MessageFileName moment(KRIDecimal(25, 10, c.dayAndFraction));
+        EXPECT_EQ(StdString(UnstoredMessageName(moment, c.random)), c.expected) << c.name;
+    }
+}
+
 }  // namespace
 }  // namespace kri

@@ -1,10 +1,8 @@
 #include "mail/message_store.h"
 
-#include <mutex>
-#include <new>
-
 #include "mail/folder_path.h"
 #include "mail/message_file_name.h"
+#include "mail/staged_file.h"
 #include "platform/file_handle.h"
 #include "platform/file_system.h"
 
@@ -16,49 +14,26 @@ namespace fs = platform;
 // Enough to step past every file stored within the same moment, few enough to end
 // quickly on a folder that refuses every file.
 constexpr int kNameAttempts = 1000;
-constexpr char kReplacementSuffix[] = ".new";
-
-// Built in static storage and never destroyed, like the thread register: a thread may
-// still store a message while the module's statics are torn down.
-std::mutex& NameLock() {
-    alignas(std::mutex) static unsigned char storage[sizeof(std::mutex)];
-    static std::mutex* lock = new (storage) std::mutex;
-    return *lock;
-}
+// A replacement may find its name taken again by another delivery between the removal
+// and the move; it tries again a few times.
+constexpr int kReplaceAttempts = 3;
 
 bool Exists(const KRIString& path) {
     fs::ItemStatus status;
     return fs::ReadItemStatus(path.CStr(), status);
 }
 
-bool WriteAll(fs::FileHandle file, const KRIString& data) {
-    const KRIString content = data + "\r\n";
-    return fs::WriteAt(file, 0, content.CStr(), content.Length()) == std::ptrdiff_t(content.Length());
-}
-
-// Creates path new and writes data into it; a file that could not be written whole is
-// removed again.
-bool CreateWithContent(const KRIString& path, const KRIString& data) {
-    fs::FileHandle file = fs::OpenFile(path.CStr(), fs::FileAccess::kWrite, fs::FileCreation::kCreateNew,
-                                       fs::FileSharing::kNone);
-    if (!file.IsValid()) return false;
-    const bool written = WriteAll(file, data);
-    fs::Close(file);
-    if (!written) fs::RemoveFile(path.CStr());
-    return written;
-}
-
 }  // namespace
 
 KRIString StoreNewMessage(const KRIString& logFolder, const KRIString& data) {
-    if (logFolder.IsEmpty()) return KRIString();
-    if (!Exists(logFolder)) fs::MakeFolder(logFolder.CStr());
-    std::lock_guard<std::mutex> hold(NameLock());
+    StagedFile staged;
+    if (logFolder.IsEmpty() || !HaveOwnerOnlyFolder(logFolder) || !staged.Write(logFolder, data + "\r\n"))
+        return KRIString();
     MessageFileName name;
     KRIString path;
     for (int attempt = 0; attempt < kNameAttempts; ++attempt, name.Next()) {
+        if (staged.MoveTo(name.Text())) return name.Text();
         FolderPath(logFolder, name.Text(), path);
-        if (CreateWithContent(path, data)) return name.Text();
         if (!Exists(path)) break;
     }
     return KRIString();
@@ -66,12 +41,13 @@ KRIString StoreNewMessage(const KRIString& logFolder, const KRIString& data) {
 
 bool ReplaceStoredMessage(const KRIString& logFolder, const KRIString& name, const KRIString& data) {
     KRIString path;
-    if (!FolderPath(logFolder, name, path)) return false;
-    const KRIString replacement = path + kReplacementSuffix;
-    fs::RemoveFile(replacement.CStr());
-    if (!CreateWithContent(replacement, data)) return false;
-    fs::RemoveFile(path.CStr());
-    return fs::MoveItem(replacement.CStr(), path.CStr());
+    StagedFile staged;
+    if (!FolderPath(logFolder, name, path) || !staged.Write(logFolder, data + "\r\n")) return false;
+    for (int attempt = 0; attempt < kReplaceAttempts; ++attempt) {
+        fs::RemoveFile(path.CStr());
+        if (staged.MoveTo(name)) return true;
+    }
+    return false;
 }
 
 bool ReadStoredMessage(const KRIString& logFolder, const KRIString& name, KRIString& content) {

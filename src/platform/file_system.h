@@ -9,6 +9,8 @@
 
 #include <cstdint>
 
+#include "platform/file_handle.h"
+
 namespace kri::platform {
 
 enum class ItemKind { kNone, kFile, kFolder, kOther };
@@ -35,8 +37,14 @@ bool RemoveFile(const char* path);
 bool RemoveFolder(const char* path);
 
 // Makes one folder at path; its parent must exist. Returns false when path exists or
-// the folder cannot be made.
-bool MakeFolder(const char* path);
+// the folder cannot be made. kOwnerOnly makes it 0700 whatever the umask (on Windows, an
+// access list that admits the process's user alone).
+bool MakeFolder(const char* path, FilePermissions permissions = FilePermissions::kDefault);
+
+// Makes the entries of the folder at path durable, so that a file just moved into it is
+// found there after a power cut (POSIX syncs the folder; Windows journals its entries
+// and needs nothing). False when the folder cannot be opened or synced.
+bool FlushFolder(const char* path);
 
 // One entry of a folder, as FolderReader::Next reports it.
 struct FolderEntry {

@@ -124,6 +124,16 @@ TEST_F(FileSystemTest, MakeFolderMakesOneLevel) {
     EXPECT_FALSE(MakeFolder(""));
 }
 
+TEST_F(FileSystemTest, FlushFolderTakesFoldersOnly) {
+    folder_.Write("file", "x");
+    MakeSubfolder("sub");
+    EXPECT_TRUE(FlushFolder(Path("sub").c_str()));
+    EXPECT_TRUE(FlushFolder(Path("").c_str()));
+    EXPECT_FALSE(FlushFolder(Path("file").c_str())) << "a file is no folder";
+    EXPECT_FALSE(FlushFolder(Path("missing").c_str()));
+    EXPECT_FALSE(FlushFolder(""));
+}
+
 TEST_F(FileSystemTest, FolderReaderListsEntriesWithTheirKind) {
     folder_.Write("file.txt", "x");
     folder_.Write(".hidden", "x");

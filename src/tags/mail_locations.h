@@ -4,7 +4,14 @@
 // served ("http://" + virtual host + the script name's folder + the action's name, so
 // /shop/order.html on host H reports to http://H/shop/SendMail).
 //
-// Thread rules: no state; each call touches only the request of the current call.
+// The folder part of the address is percent-encoded (every byte but letters, digits,
+// "-", ".", "_", "~" and "/"), so a folder with a space, a "#" or a line break still
+// names itself and nothing else; a virtual host that is no plain host name gives no
+// address. The first use of a log folder after the module starts also resumes the
+// messages its outbox holds (delivery_pool.h).
+//
+// Thread rules: no state of its own; each call touches only the request of the current
+// call and the delivery pool, which locks for itself.
 #pragma once
 
 #include "foundation/text_string.h"
@@ -20,7 +27,7 @@ KRIString LogFolder(KRIRequest& request);
 bool ScriptFolder(KRIRequest& request, KRIString& folder);
 
 // The report address for pages of the script folder; the empty text when the host names
-// no virtual host.
+// no virtual host, or one that is no host name (or address) with an optional port.
 KRIString ReportAddress(KRIRequest& request, const KRIString& scriptFolder);
 
 }  // namespace kri

@@ -26,7 +26,16 @@ class MailCase(unittest.TestCase):
         done = run_driver(*args)
         if expect_ok:
             self.assertEqual(done.returncode, 0, done.stdout + done.stderr)
+            # Every message is settled: delivered, or stored in the log folder.
+            self.assertEqual(self.waiting(), [])
         return done
+
+    def waiting(self):
+        """The messages waiting in the outbox of the log folder."""
+        outbox = os.path.join(self.log_folder, "outbox")
+        if not os.path.isdir(outbox):
+            return []
+        return sorted(name for name in os.listdir(outbox) if name.endswith(".out"))
 
     def stored_files(self):
         return sorted(name for name in os.listdir(self.log_folder) if name.startswith("msg"))

@@ -299,15 +299,23 @@ def _netstring(text):
     return str(len(data)).encode() + b":" + data + b","
 
 
+def token_attempt(fields):
+    """The attempt number the Token (the last field) names: "<attempt>-<40 hex digits>"."""
+    return int(fields[-1][1].split("-", 1)[0])
+
+
 def token_is_valid(fields, log_folder):
-    """Whether the last field is a Token over the others under the folder's secret."""
-    if not fields or fields[-1][0] != "Token":
+    """Whether the last field is a Token over the others and the attempt it names, under
+    the folder's secret."""
+    if not fields or fields[-1][0] != "Token" or "-" not in fields[-1][1]:
         return False
+    attempt, mac = fields[-1][1].split("-", 1)
     with open(os.path.join(log_folder, SECRET_FILE), "rb") as secret_file:
         secret = secret_file.read()
-    message = b"".join(_netstring(name) + _netstring(value) for name, value in fields[:-1])
+    pairs = list(fields[:-1]) + [("Attempt", attempt)]
+    message = b"".join(_netstring(name) + _netstring(value) for name, value in pairs)
     expected = hmac.new(secret, message, hashlib.sha1).hexdigest()
-    return hmac.compare_digest(expected, fields[-1][1])
+    return hmac.compare_digest(expected, mac)
 
 
 # ---------------------------------------------------------------- the driver

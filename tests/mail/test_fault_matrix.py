@@ -7,7 +7,7 @@ import unittest
 
 from mail_case import MailCase, RECIPIENT, SENDER
 from mail_peers import (Close, CloseDuringData, Drip, FaultServer, ReportReceiver, ResetDuringData,
-                        Silent, Split, free_port, token_is_valid)
+                        Silent, SmtpSink, Split, free_port, token_is_valid)
 
 DELIVERED = None
 
@@ -127,9 +127,10 @@ class StoreFaults(MailCase):
         # Without a folder there is no secret either: the token is empty.
         self.assertEqual(values["Token"], "")
 
-    def test_resend_whose_new_content_cannot_be_written(self):
-        # The stored file's name fits the longest path the system takes, with the
-        # secret beside it; its replacement (the name and ".new") does not.
+    def test_resend_that_cannot_wait_in_the_outbox_is_refused(self):
+        # The stored file's name fits the longest path the system takes; its outbox file
+        # (in "outbox", with ".out") does not. Only the outbox file keeps two resends of
+        # one message apart, so the resend is refused and its file left as it was.
         name = "msg" + "1" * 60
         folder = self.log_folder
         room = 4095 - len("/" + name)
@@ -140,13 +141,11 @@ class StoreFaults(MailCase):
         self.log_folder = folder
         with open(os.path.join(folder, name), "wb") as stored:
             stored.write(b"Subject: old\r\n\r\n\r\nHello\r\n.\r\n\r\n")
-        address = "127.0.0.1:%d" % free_port()
-        with ReportReceiver() as receiver:
-            self.send(address, receiver.address, "--resend", name)
-            (_, fields), = receiver.received()
-        self.assertEqual(dict(fields)["Info"], "Unable to connect to server (%s)%s" % (address, NOT_STORED))
-        self.assertEqual(dict(fields)["MessageID"], name)
-        self.assertTrue(token_is_valid(fields, folder))
+        with SmtpSink() as sink, ReportReceiver() as receiver:
+            done = self.send(sink.address, receiver.address, "--resend", name, expect_ok=False)
+            self.assertIn("queued 0", done.stdout)
+            self.assertEqual(sink.messages(), [])
+            self.assertEqual(receiver.received(), [])
         self.assertEqual(self.read_stored(name), b"Subject: old\r\n\r\n\r\nHello\r\n.\r\n\r\n")
 
 
@@ -166,9 +165,9 @@ class ReportFaults(MailCase):
         with ReportReceiver(loop=True) as receiver:
             reports = self.refuse_and_report(receiver)
             self.assertEqual(reports, [])
-            # One attempt of the first request and five redirects, then given up (a
-            # redirect is an answer, so the report is not tried again).
-            self.assertEqual(receiver.requests, 6)
+            # Each of the five attempts makes one request and follows five redirects,
+            # then gives up: a redirect is no 2xx answer.
+            self.assertEqual(receiver.requests, 5 * 6)
 
     def test_server_errors_are_retried(self):
         with ReportReceiver(failures=2) as receiver:

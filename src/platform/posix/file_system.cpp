@@ -1,4 +1,5 @@
-// File-system items over POSIX: stat, rename without replacing, unlink, rmdir, mkdir.
+// File-system items over POSIX: stat, rename without replacing, unlink, rmdir, mkdir, and
+// fsync of a folder.
 #include <fcntl.h>
 #include <stdio.h>
 #include <sys/stat.h>
@@ -57,6 +58,32 @@ bool RemoveFile(const char* path) { return IsGiven(path) && unlink(path) == 0; }
 
 bool RemoveFolder(const char* path) { return IsGiven(path) && rmdir(path) == 0; }
 
-bool MakeFolder(const char* path) { return IsGiven(path) && mkdir(path, 0777) == 0; }
+bool MakeFolder(const char* path, FilePermissions permissions) {
+    if (!IsGiven(path)) {
+        return false;
+    }
+    if (permissions == FilePermissions::kDefault) {
+        return mkdir(path, 0777) == 0;
+    }
+    // A umask takes bits away from 0700 only, but one that took the owner's would leave a
+    // folder nobody can use: the mode is set outright once the folder is there.
+    return mkdir(path, 0700) == 0 && chmod(path, 0700) == 0;
+}
+
+bool FlushFolder(const char* path) {
+    if (!IsGiven(path)) {
+        return false;
+    }
+    int folder;
+    do {
+        folder = open(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    } while (folder < 0 && errno == EINTR);
+    if (folder < 0) {
+        return false;
+    }
+    const bool synced = fsync(folder) == 0;
+    close(folder);
+    return synced;
+}
 
 }  // namespace kri::platform

@@ -1,5 +1,7 @@
 #include "platform/file_system.h"
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <map>
 #include <string>
@@ -55,6 +57,33 @@ TEST(PosixFileSystemTest, FolderReaderTellsALinkToAFolderIsAFolder) {
     const std::map<std::string, bool> expected = {
         {"file", false}, {"sub", true}, {"link-to-sub", true}, {"link-to-file", false}};
     EXPECT_EQ(seen, expected);
+}
+
+TEST(PosixFileSystemTest, OwnerOnlyFolderIsTheOwnersWhateverTheUmask) {
+    const TestFolder folder;
+    ASSERT_TRUE(folder.IsMade());
+    struct Row {
+        const char* name;
+        mode_t umask;
+        FilePermissions permissions;
+        mode_t mode;
+    };
+    const Row rows[] = {
+        {"owner-only, no umask", 0, FilePermissions::kOwnerOnly, 0700},
+        {"owner-only, a umask that takes the owner's bits", 0277, FilePermissions::kOwnerOnly,
+         0700},
+        {"plain, no umask", 0, FilePermissions::kDefault, 0777},
+    };
+    for (const Row& row : rows) {
+        const std::string path = folder.Path(row.name);
+        const mode_t previous = umask(row.umask);
+        const bool made = MakeFolder(path.c_str(), row.permissions);
+        umask(previous);
+        ASSERT_TRUE(made) << row.name;
+        struct stat status{};
+        ASSERT_EQ(stat(path.c_str(), &status), 0) << row.name;
+        EXPECT_EQ(status.st_mode & 0777, row.mode) << row.name;
+    }
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/file_system.h"
 #include "platform/test_folder.h"
 
 namespace kri::platform {
@@ -79,18 +80,9 @@ std::vector<unsigned char> LocalSystem() {
     return sid;
 }
 
-// The owner-only file admits the process user with full access and nobody else (Wine
-// also lists LocalSystem, which has every access anyway); a plain file there admits
-// Everyone to read it.
-TEST(WindowsFileHandleTest, OwnerOnlyFileAdmitsTheProcessUserAlone) {
-    const TestFolder folder;
-    ASSERT_TRUE(folder.IsMade());
-    const std::string path = folder.Path("secret");
-    FileHandle secret = OpenFile(path.c_str(), FileAccess::kWrite, FileCreation::kCreateNew,
-                                 FileSharing::kNone, FilePermissions::kOwnerOnly);
-    ASSERT_TRUE(secret.IsValid());
-    Close(secret);
-
+// Whether the item at path admits the process user with full access and nobody else
+// (Wine also lists LocalSystem, which has every access anyway).
+void ExpectOwnerOnly(const std::string& path) {
     const std::wstring wide(path.begin(), path.end());
     ACL* list = nullptr;
     PSECURITY_DESCRIPTOR descriptor = nullptr;
@@ -106,14 +98,36 @@ TEST(WindowsFileHandleTest, OwnerOnlyFileAdmitsTheProcessUserAlone) {
         void* ace = nullptr;
         ASSERT_TRUE(GetAce(list, i, &ace));
         auto* allowed = static_cast<ACCESS_ALLOWED_ACE*>(ace);
-        ASSERT_EQ(allowed->Header.AceType, ACCESS_ALLOWED_ACE_TYPE) << "entry " << i;
+        ASSERT_EQ(allowed->Header.AceType, ACCESS_ALLOWED_ACE_TYPE) << path << " entry " << i;
         PSID sid = &allowed->SidStart;
         const bool isUser = EqualSid(sid, userSid) != 0;
-        EXPECT_TRUE(isUser || EqualSid(sid, system.data())) << "entry " << i << " admits another";
+        EXPECT_TRUE(isUser || EqualSid(sid, system.data()))
+            << path << " entry " << i << " admits another";
         userHasFullAccess |= isUser && (allowed->Mask & FILE_ALL_ACCESS) == FILE_ALL_ACCESS;
     }
-    EXPECT_TRUE(userHasFullAccess);
+    EXPECT_TRUE(userHasFullAccess) << path;
     LocalFree(descriptor);
+}
+
+// The owner-only file and folder admit the process user alone; a plain file there admits
+// Everyone to read it.
+TEST(WindowsFileHandleTest, OwnerOnlyFileAdmitsTheProcessUserAlone) {
+    const TestFolder folder;
+    ASSERT_TRUE(folder.IsMade());
+    const std::string path = folder.Path("secret");
+    FileHandle secret = OpenFile(path.c_str(), FileAccess::kWrite, FileCreation::kCreateNew,
+                                 FileSharing::kNone, FilePermissions::kOwnerOnly);
+    ASSERT_TRUE(secret.IsValid());
+    Close(secret);
+    ExpectOwnerOnly(path);
+}
+
+TEST(WindowsFileHandleTest, OwnerOnlyFolderAdmitsTheProcessUserAlone) {
+    const TestFolder folder;
+    ASSERT_TRUE(folder.IsMade());
+    const std::string path = folder.Path("mail");
+    ASSERT_TRUE(MakeFolder(path.c_str(), FilePermissions::kOwnerOnly));
+    ExpectOwnerOnly(path);
 }
 
 }  // namespace

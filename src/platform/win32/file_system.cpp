@@ -1,11 +1,13 @@
 // File-system items over the Windows calls: status through a handle opened for no
 // access (which follows links and passes any sharing mode), MoveFileExW without
-// replacing, DeleteFileW, RemoveDirectoryW, CreateDirectoryW.
+// replacing, DeleteFileW, RemoveDirectoryW, CreateDirectoryW (with the owner-only access
+// list when asked). NTFS journals its folder entries, so a folder needs no flush.
 #include <windows.h>
 
 #include <string>
 
 #include "platform/file_system.h"
+#include "platform/win32/owner_only_security.h"
 #include "platform/win32/wide_text.h"
 
 namespace kri::platform {
@@ -80,9 +82,25 @@ bool RemoveFolder(const char* path) {
     return ToWide(path, wide) && RemoveDirectoryW(wide.c_str());
 }
 
-bool MakeFolder(const char* path) {
+bool MakeFolder(const char* path, FilePermissions permissions) {
     std::wstring wide;
-    return ToWide(path, wide) && CreateDirectoryW(wide.c_str(), nullptr);
+    if (!ToWide(path, wide)) {
+        return false;
+    }
+    OwnerOnlySecurity ownerOnly;
+    SECURITY_ATTRIBUTES* security = nullptr;
+    if (permissions == FilePermissions::kOwnerOnly) {
+        security = ownerOnly.Attributes();
+        if (security == nullptr) {
+            return false;
+        }
+    }
+    return CreateDirectoryW(wide.c_str(), security);
+}
+
+bool FlushFolder(const char* path) {
+    ItemStatus status;
+    return ReadItemStatus(path, status) && status.kind == ItemKind::kFolder;
 }
 
 }  // namespace kri::platform
