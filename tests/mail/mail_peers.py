@@ -247,10 +247,10 @@ class FaultServer(_Background):
 
 class ReportReceiver(_Background):
     """An HTTP server that records every form posted to it, in order. The first
-    `redirects` requests are answered 302 to the same path with "/moved" in front,
-    the next `failures` requests 500; every other request 200."""
+    `redirects` requests are answered 302 to the same path with "/moved" in front (or to
+    `location` when given), the next `failures` requests 500; every other request 200."""
 
-    def __init__(self, redirects=0, failures=0, loop=False):
+    def __init__(self, redirects=0, failures=0, loop=False, location=None):
         self.lock = threading.Lock()
         self.reports = []  # (path, [(name, value), ...])
         self.requests = 0
@@ -268,7 +268,7 @@ class ReportReceiver(_Background):
                     number = outer.requests
                 if loop or number <= redirects:
                     self.send_response(302)
-                    self.send_header("Location", "/moved" + self.path)
+                    self.send_header("Location", location or "/moved" + self.path)
                     self.end_headers()
                     return
                 if number <= redirects + failures:

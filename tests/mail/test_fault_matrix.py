@@ -150,24 +150,26 @@ class StoreFaults(MailCase):
 
 
 class ReportFaults(MailCase):
-    """The status report reaches the receiver through redirects and retries."""
+    """The status report reaches its own address through retries, and no other."""
 
     def refuse_and_report(self, receiver):
         self.send("127.0.0.1:%d" % free_port(), receiver.address)
         return receiver.received()
 
-    def test_redirect_is_followed(self):
+    def test_a_redirect_is_not_followed_but_tried_again(self):
         with ReportReceiver(redirects=1) as receiver:
             reports = self.refuse_and_report(receiver)
-            self.assertEqual([path for path, _ in reports], ["/moved/site/SendMail"])
+            self.assertEqual([path for path, _ in reports], ["/site/SendMail"])
+            self.assertEqual(receiver.requests, 2)
 
-    def test_redirect_loop_ends(self):
-        with ReportReceiver(loop=True) as receiver:
+    def test_a_redirect_to_another_port_never_reaches_it(self):
+        with ReportReceiver() as elsewhere, \
+                ReportReceiver(loop=True, location=elsewhere.address) as receiver:
             reports = self.refuse_and_report(receiver)
             self.assertEqual(reports, [])
-            # Each of the five attempts makes one request and follows five redirects,
-            # then gives up: a redirect is no 2xx answer.
-            self.assertEqual(receiver.requests, 5 * 6)
+            self.assertEqual(elsewhere.requests, 0)
+            # Each of the five attempts is answered with the redirect, then given up.
+            self.assertEqual(receiver.requests, 5)
 
     def test_server_errors_are_retried(self):
         with ReportReceiver(failures=2) as receiver:
