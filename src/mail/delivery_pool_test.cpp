@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -150,6 +151,26 @@ TEST_F(DeliveryPool, OneResendOfAMessageAtATime) {
     EXPECT_EQ(Waiting(folder), std::vector<std::string>{"msg7.out"});
     KRIMailRequest missing(Text(folder.Text()), "", "msg8");
     EXPECT_EQ(missing.Send(), Sent::kNoStoredFile);
+}
+
+TEST_F(DeliveryPool, ResendsOfOneMessageAtTheSameMomentStartOnce) {
+    test::SilentServer silent;
+    TemporaryFolder folder;
+    std::ofstream(folder.Path() / "msg7", std::ios::binary) << "Subject: Hi\r\n\r\n\r\nHello\r\n.\r\n\r\n";
+    constexpr int kThreads = 8;
+    std::vector<Sent> sent(kThreads);
+    std::vector<std::thread> threads;
+    for (int i = 0; i < kThreads; ++i) {
+        threads.emplace_back([&, i] {
+            KRIMailRequest resend(Text(folder.Text()), "", "msg7");
+            resend.SetMailServer(Text(silent.Address()));
+            sent[i] = resend.Send();
+        });
+    }
+    for (std::thread& thread : threads) thread.join();
+    EXPECT_EQ(std::count(sent.begin(), sent.end(), Sent::kQueued), 1);
+    EXPECT_EQ(std::count(sent.begin(), sent.end(), Sent::kResending), kThreads - 1);
+    EXPECT_EQ(Waiting(folder), std::vector<std::string>{"msg7.out"});
 }
 
 }  // namespace

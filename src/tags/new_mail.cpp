@@ -181,6 +181,8 @@ std::uint32_t SendNewMail(KRIRequest& request, KRIString& output, const KRIStrin
                           "for one of them is empty or blank.",
                           code::kInvalidParameterValue);
         case KRIMailRequest::Sent::kLineBreak:
+            return Refuse(request, "A value of the message holds a line break, which a mail header cannot carry.",
+                          code::kInvalidParameterValue);
         case KRIMailRequest::Sent::kResending:
         case KRIMailRequest::Sent::kNoStoredFile:
         case KRIMailRequest::Sent::kNotAccepted: break;

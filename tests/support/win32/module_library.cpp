@@ -51,6 +51,14 @@ void* Open(const std::string& path, std::string& error) {
     return module;
 }
 
+void* OpenUnpinned(const std::string& path, std::string& error) {
+    HMODULE module = LoadLibraryW(Wide(path).c_str());
+    if (module == nullptr) error = SystemMessage(GetLastError());
+    return module;
+}
+
+bool IsLoaded(const std::string& path) { return GetModuleHandleW(Wide(path).c_str()) != nullptr; }
+
 void* Find(void* library, const char* name) {
     return reinterpret_cast<void*>(GetProcAddress(Module(library), name));
 }
