@@ -6,7 +6,7 @@ import shutil
 import tempfile
 import unittest
 
-from mail_peers import run_driver
+from mail_peers import run_driver_counting_threads
 
 SENDER = "sender@example.test"
 RECIPIENT = "rcpt@example.test"
@@ -23,7 +23,7 @@ class MailCase(unittest.TestCase):
                 "--log-folder", self.log_folder, "--report", report,
                 "--reply-timeout-ms", str(timeout_ms), "--retry-pause-ms", "100",
                 "--count", str(count), *extra]
-        done = run_driver(*args)
+        done, self.peak_threads = run_driver_counting_threads(*args)
         if expect_ok:
             self.assertEqual(done.returncode, 0, done.stdout + done.stderr)
             # Every message is settled: delivered, or stored in the log folder.

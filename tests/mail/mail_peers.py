@@ -324,3 +324,34 @@ def run_driver(*args, timeout=120):
     """Runs the mail driver program with args; returns its completed process."""
     driver = os.environ["QUILLET_MAIL_DRIVER"]
     return subprocess.run([driver, *args], capture_output=True, text=True, timeout=timeout)
+
+
+def start_driver(*args):
+    """Starts the mail driver program with args; returns the running process, its
+    standard output a pipe of text."""
+    driver = os.environ["QUILLET_MAIL_DRIVER"]
+    return subprocess.Popen([driver, *args], stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+
+
+def thread_count(pid):
+    """The threads process pid runs now (Linux), 0 once it has ended."""
+    try:
+        return len(os.listdir("/proc/%d/task" % pid))
+    except OSError:
+        return 0
+
+
+def run_driver_counting_threads(*args, timeout=120):
+    """Runs the mail driver as run_driver does and samples its thread count meanwhile;
+    returns the completed process and the most threads seen. A sample may miss a short
+    peak, so the count is a lower bound of the true peak."""
+    process = start_driver(*args)
+    peak = 0
+    deadline = time.monotonic() + timeout
+    while process.poll() is None and time.monotonic() < deadline:
+        peak = max(peak, thread_count(process.pid))
+        time.sleep(0.005)
+    if process.poll() is None:
+        process.kill()
+    out, err = process.communicate()
+    return subprocess.CompletedProcess(process.args, process.returncode, out, err), peak

@@ -1,5 +1,6 @@
 """Many messages at once: 200 to the aiosmtpd sink are each delivered once; 200 to a
-refusing server are each stored under a file name of their own and reported once."""
+refusing server are each stored under a file name of their own and reported once;
+never both, never neither, and never more delivery threads than the pool holds."""
 
 import unittest
 
@@ -7,6 +8,9 @@ from mail_case import MailCase
 from mail_peers import ReportReceiver, SmtpSink, free_port, token_is_valid
 
 COUNT = 200
+# The pool's threads, and the driver's own main thread with a margin for the system's.
+DELIVERY_THREADS = 16
+OTHER_THREADS = 4
 
 
 class Concurrency(MailCase):
@@ -16,6 +20,8 @@ class Concurrency(MailCase):
             subjects = sorted(data.split(b"Subject: ")[1].split(b"\r\n")[0] for _, _, data in sink.messages())
             self.assertEqual(receiver.received(), [])
         self.assertEqual(subjects, sorted(b"Fault test #%d" % i for i in range(COUNT)))
+        self.assertEqual(self.stored_files(), [])
+        self.assertLessEqual(self.peak_threads, DELIVERY_THREADS + OTHER_THREADS)
 
     def test_all_stored_and_reported_once(self):
         with ReportReceiver() as receiver:
@@ -29,6 +35,7 @@ class Concurrency(MailCase):
         self.assertTrue(all(token_is_valid(fields, self.log_folder) for _, fields in reports))
         subjects = sorted(self.read_stored(name).split(b"Subject: ")[1].split(b"\r\n")[0] for name in files)
         self.assertEqual(subjects, sorted(b"Fault test #%d" % i for i in range(COUNT)))
+        self.assertLessEqual(self.peak_threads, DELIVERY_THREADS + OTHER_THREADS)
 
 
 if __name__ == "__main__":
