@@ -29,6 +29,9 @@ int Fail(Failure step, const std::string& why) {
 
 }  // namespace
 
+// The leak checker of the sanitizer builds, when there is one.
+extern "C" void __lsan_do_leak_check() __attribute__((weak));
+
 int main(int argc, char** argv) {
     if (argc != 5) return Fail(kArguments, "MODULE HOST:PORT DATA_FOLDER COUNT");
     const std::string path = argv[1];
@@ -58,6 +61,11 @@ int main(int argc, char** argv) {
         KRIRequest request = host.Request(kri::code::kTerminate);
         if (entry(&request) != 0) return Fail(kTerminate, "'MTrm' failed");
     }
+    // The module links its C++ runtime statically, and that runtime keeps one block (its
+    // pool for exceptions thrown when memory is short) that only its own data points to:
+    // unloading leaves it behind, by the runtime's design. Leaks are looked for now, with
+    // the module still loaded, and not again at the end.
+    if (__lsan_do_leak_check) __lsan_do_leak_check();
     kri::test::library::Close(library);
     if (kri::test::library::IsLoaded(path)) return Fail(kStillLoaded, "the module is still loaded");
     std::this_thread::sleep_for(std::chrono::seconds(1));

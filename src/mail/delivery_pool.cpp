@@ -172,14 +172,17 @@ class Pool {
         rescans_.pop_back();
         ++busy_;
         hold.unlock();
+        // The files being delivered are listed too; the rest fill the queue.
+        const std::size_t limit = kMaxQueuedMessages + kDeliveryThreads;
         std::vector<KRIString> paths;
         try {
-            paths = ListOutbox(folder);
+            paths = ListOutbox(folder, limit);
         } catch (...) {
             // Out of memory: the messages stay on disk for the next start.
         }
         hold.lock();
         --busy_;
+        if (paths.size() == limit) AddRescan(folder);
         for (const KRIString& path : paths) {
             if (stopping_) break;
             if (queue_.size() >= kMaxQueuedMessages) {

@@ -5,6 +5,7 @@
 #include "mail/attachment_part.h"
 #include "mail/delivery_pool.h"
 #include "mail/kri_email.h"
+#include "mail/message_file_name.h"
 #include "mail/message_store.h"
 #include "mail/message_text.h"
 #include "mail/outbox.h"
@@ -69,7 +70,9 @@ bool KRIMailRequest::Compose(kri::OutboxEntry& entry) const {
         return true;
     }
     KRIString stored;
-    if (!kri::ReadStoredMessage(fields_.logFolder, fields_.messageFile, stored)) return false;
+    if (!kri::IsStoredMessageName(fields_.messageFile) ||
+        !kri::ReadStoredMessage(fields_.logFolder, fields_.messageFile, stored))
+        return false;
     entry.data = kri::ComposeResend(fields_, date, stored);
     return true;
 }

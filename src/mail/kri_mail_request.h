@@ -62,7 +62,7 @@ class KRIMailRequest : public KRIObject {
     Sent Send() const;
 
     // The message as Send hands it over; false for a resend whose stored file cannot be
-    // read.
+    // read, or whose name ("msg" and digits) is no stored message's.
     bool Compose(kri::OutboxEntry& entry) const;
 
     const KRIMailFields& Fields() const { return fields_; }

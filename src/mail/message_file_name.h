@@ -29,6 +29,10 @@ class MessageFileName {
     KRIString text_;
 };
 
+// Whether name can be a stored message's: "msg" and 1 to 25 decimal digits, nothing that
+// could lead out of the log folder.
+bool IsStoredMessageName(const KRIString& name);
+
 // The name a failure report gives a message that could not be stored: the digits of the
 // moment's name padded with zeros to 17 digits, then five decimal digits of random, 25
 // characters in all. A stored name has at most 17 digits (a day number of seven and ten

@@ -30,6 +30,21 @@ TEST(MessageFileName, Table) {
     }
 }
 
+TEST(MessageFileName, StoredNamesAreTheLogFoldersOwn) {
+    struct Case {
+        const char* name;
+        bool valid;
+    };
+    const Case cases[] = {
+        {"msg245173158541667", true},       {"msg1", true},
+        {"msg1234567890123456789012345", true}, {"msg12345678901234567890123456", false},
+        {"msg", false},                     {"MSG1", false},
+        {"msg1.out", false},                {"msg../x", false},
+        {"msg1/../../x", false},            {"", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(IsStoredMessageName(c.name), c.valid) << c.name;
+}
+
 TEST(MessageFileName, UnstoredNamesNeverHaveAStoredNamesDigits) {
     struct Case {
         const char* name;

@@ -54,7 +54,7 @@ OutboxAdd AddToOutbox(const OutboxEntry& entry, KRIString& path) {
     return OutboxAdd::kFailed;
 }
 
-std::vector<KRIString> ListOutbox(const KRIString& logFolder) {
+std::vector<KRIString> ListOutbox(const KRIString& logFolder, std::size_t limit) {
     std::vector<KRIString> entries;
     KRIString outbox;
     if (!OutboxFolder(logFolder, outbox)) return entries;
@@ -63,7 +63,7 @@ std::vector<KRIString> ListOutbox(const KRIString& logFolder) {
     fs::FolderReader reader(outbox.CStr());
     fs::FolderEntry found;
     KRIString path;
-    while (reader.Next(found)) {
+    while (entries.size() < limit && reader.Next(found)) {
         const KRIString name(found.name);
         if (!found.isFolder && name.EndsWith(kEntryEnd) && FolderPath(outbox, name, path))
             entries.push_back(path);

@@ -42,9 +42,10 @@ enum class OutboxAdd {
 // missing; path gets the file's path.
 OutboxAdd AddToOutbox(const OutboxEntry& entry, KRIString& path);
 
-// The paths of the entries waiting in the outbox of logFolder, in no particular order.
-// Removes the temporaries that a crashed writer left there and in the log folder.
-std::vector<KRIString> ListOutbox(const KRIString& logFolder);
+// The paths of the entries waiting in the outbox of logFolder, in no particular order,
+// at most limit of them. Removes the temporaries that a crashed writer left there and in
+// the log folder.
+std::vector<KRIString> ListOutbox(const KRIString& logFolder, std::size_t limit);
 
 // One delivery's hold on its entry file.
 class OutboxClaim {

@@ -1,6 +1,7 @@
 #include "mail/outbox_entry.h"
 
 #include "foundation/text_utilities.h"
+#include "mail/message_file_name.h"
 
 namespace kri {
 namespace {
@@ -86,6 +87,8 @@ bool DecodeOutboxEntry(const KRIString& text, const KRIString& logFolder, Outbox
     if (!NextLine(text, at, line) || !ValueOf(line, kAttempt, value) || !ParseAttempt(value, decoded.attempt))
         return false;
     if (!NextLine(text, at, line) || !line.IsEmpty()) return false;
+    // A resend names its stored file, which must lie in the log folder.
+    if (!decoded.fields.messageFile.IsEmpty() && !IsStoredMessageName(decoded.fields.messageFile)) return false;
     decoded.data = text.Substring(at);
     // A file cut short by a full disk would lose the end of its data.
     if (!decoded.data.EndsWith(kDataEnd) && !(decoded.data == ".\r\n")) return false;

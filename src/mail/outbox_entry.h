@@ -45,7 +45,8 @@ struct OutboxEntry {
 bool EncodeOutboxEntry(const OutboxEntry& entry, KRIString& text);
 
 // Reads the text of an entry file that lies in the outbox of logFolder. False for a
-// text that is not an entry of this format (damaged, cut short, another version).
+// text that is not an entry of this format (damaged, cut short, another version, or a
+// resend of a name that is no stored message's).
 bool DecodeOutboxEntry(const KRIString& text, const KRIString& logFolder, OutboxEntry& entry);
 
 }  // namespace kri

@@ -131,7 +131,7 @@ class StoreFaults(MailCase):
         # The stored file's name fits the longest path the system takes; its outbox file
         # (in "outbox", with ".out") does not. Only the outbox file keeps two resends of
         # one message apart, so the resend is refused and its file left as it was.
-        name = "msg" + "1" * 60
+        name = "msg" + "1" * 25
         folder = self.log_folder
         room = 4095 - len("/" + name)
         while len(folder) < room - 255:

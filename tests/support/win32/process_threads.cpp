@@ -4,16 +4,10 @@
 #include <windows.h>
 #include <tlhelp32.h>
 
+#include "support/win32/wide_text.h"
+
 namespace kri::test {
 namespace {
-
-std::wstring Wide(const std::string& text) {
-    const int units = MultiByteToWideChar(CP_UTF8, 0, text.c_str(), -1, nullptr, 0);
-    std::wstring wide(units > 0 ? units : 1, L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, text.c_str(), -1, wide.data(), units);
-    wide.resize(wide.size() - 1);
-    return wide;
-}
 
 // One argument quoted for the command line, as the C runtime splits it again.
 std::wstring Quoted(const std::string& argument) {
