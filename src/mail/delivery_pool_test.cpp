@@ -65,16 +65,18 @@ bool Eventually(Check check) {
 class DeliveryPool : public ::testing::Test {
  protected:
     void SetUp() override { SetMailTimings({30000, 100}); }
-    // Every case leaves the mail work started, as it found it.
+    // Every case leaves the mail work started, as it found it. The stop comes before the
+    // folder is removed: Windows keeps a file that a delivery holds from being removed.
     void TearDown() override {
         WaitForMailThreads(9000);
         ResumeMailThreads();
     }
+
+    TemporaryFolder folder;  // the log folder
 };
 
 TEST_F(DeliveryPool, AStalledServerHoldsTheBoundAndTheRestWaitOnDisk) {
     test::SilentServer silent;
-    TemporaryFolder folder;
     const int count = 3 * int(kDeliveryThreads);
     for (int i = 0; i < count; ++i) EXPECT_EQ(Message(silent.Address(), folder.Text(), i).Send(), Sent::kQueued) << i;
     EXPECT_TRUE(Eventually([&] { return silent.Connections() == kDeliveryThreads; }));
@@ -90,7 +92,6 @@ TEST_F(DeliveryPool, AStalledServerHoldsTheBoundAndTheRestWaitOnDisk) {
 
 TEST_F(DeliveryPool, AStopKeepsNewMessagesOnDiskUntilTheNextStart) {
     test::SmtpSink sink;
-    TemporaryFolder folder;
     EXPECT_TRUE(WaitForMailThreads(9000));
     EXPECT_EQ(Message(sink.Address(), folder.Text(), 1).Send(), Sent::kQueuedWaiting);
     EXPECT_EQ(Waiting(folder).size(), 1u);
@@ -106,7 +107,6 @@ TEST_F(DeliveryPool, AStopKeepsNewMessagesOnDiskUntilTheNextStart) {
 
 TEST_F(DeliveryPool, ResumeDeliversWhatAnEarlierRunLeftOnce) {
     test::SmtpSink sink;
-    TemporaryFolder folder;
     const stdfs::path outbox = folder.Path() / "outbox";
     stdfs::create_directories(outbox);
     // More than the queue holds: the rest is read from the folder once it has room.
@@ -142,7 +142,6 @@ TEST_F(DeliveryPool, AMessageWithoutALogFolderGoesFromMemory) {
 
 TEST_F(DeliveryPool, OneResendOfAMessageAtATime) {
     test::SilentServer silent;
-    TemporaryFolder folder;
     std::ofstream(folder.Path() / "msg7", std::ios::binary) << "Subject: Hi\r\n\r\n\r\nHello\r\n.\r\n\r\n";
     KRIMailRequest resend(Text(folder.Text()), "", "msg7");
     resend.SetMailServer(Text(silent.Address()));
@@ -155,7 +154,6 @@ TEST_F(DeliveryPool, OneResendOfAMessageAtATime) {
 
 TEST_F(DeliveryPool, ResendsOfOneMessageAtTheSameMomentStartOnce) {
     test::SilentServer silent;
-    TemporaryFolder folder;
     std::ofstream(folder.Path() / "msg7", std::ios::binary) << "Subject: Hi\r\n\r\n\r\nHello\r\n.\r\n\r\n";
     constexpr int kThreads = 8;
     std::vector<Sent> sent(kThreads);
