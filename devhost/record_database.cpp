@@ -217,7 +217,6 @@ std::uint32_t RecordDatabase::Select(std::uint32_t handle, std::string_view sear
         if (!select.Done()) return kFailed;
         open.selection = std::move(selection);
         open.current.reset();
-        if (!open.selection.empty()) LoadCurrent(open, 0);
         return kOk;
     });
 }

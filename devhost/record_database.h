@@ -51,7 +51,9 @@ public:
     std::uint32_t SetField(std::uint32_t handle, std::string_view field, std::string_view value);
     std::uint32_t GetField(std::uint32_t handle, std::string_view field, std::string& value);
 
-    // Selects the matching records in record-number order; the first becomes current.
+    // Selects the matching records in record-number order. No record is current until a
+    // move (MoveFirst, MoveTo): fields read straight after a search fail, as on a host
+    // whose cursor starts before the first record.
     std::uint32_t Select(std::uint32_t handle, std::string_view search);
     std::uint32_t SelectionCount(std::uint32_t handle, std::uint32_t& count);
     std::uint32_t MoveFirst(std::uint32_t handle);

@@ -84,7 +84,11 @@ TEST_F(RecordDatabaseTest, RecordsAreSelectedMovedUpdatedAndDeleted) {
     ASSERT_EQ(records_.SelectionCount(handle, count), code::kOk);
     EXPECT_EQ(count, 2u);
     std::string value;
-    ASSERT_EQ(records_.GetField(handle, "Message ID", value), code::kOk) << "the first selected is current";
+    EXPECT_EQ(records_.GetField(handle, "Message ID", value), code::kNotFound) << "no record current yet";
+    EXPECT_EQ(records_.MoveNext(handle), code::kNotFound) << "no step before the first move";
+    EXPECT_EQ(records_.SetField(handle, "Status", "S"), code::kNotFound);
+    ASSERT_EQ(records_.MoveFirst(handle), code::kOk);
+    ASSERT_EQ(records_.GetField(handle, "Message ID", value), code::kOk);
     EXPECT_EQ(value, "10");
     ASSERT_EQ(records_.MoveNext(handle), code::kOk);
     records_.GetField(handle, "Message ID", value);
@@ -92,6 +96,8 @@ TEST_F(RecordDatabaseTest, RecordsAreSelectedMovedUpdatedAndDeleted) {
     EXPECT_EQ(records_.MoveNext(handle), code::kNotFound) << "after the last";
 
     ASSERT_EQ(records_.Select(handle, ""), code::kOk);
+    EXPECT_EQ(records_.MoveBy(handle, 2), code::kNotFound) << "a step from no record";
+    ASSERT_EQ(records_.MoveFirst(handle), code::kOk);
     ASSERT_EQ(records_.MoveBy(handle, 2), code::kOk);
     std::string number;
     records_.GetField(handle, "KRIIDFIELD", number);
@@ -101,6 +107,7 @@ TEST_F(RecordDatabaseTest, RecordsAreSelectedMovedUpdatedAndDeleted) {
     EXPECT_EQ(records_.MoveBy(handle, -3), code::kNotFound);
 
     ASSERT_EQ(records_.Select(handle, "Message ID = '30'"), code::kOk);
+    ASSERT_EQ(records_.MoveFirst(handle), code::kOk);
     records_.GetField(handle, "Status", value);
     EXPECT_EQ(value, "F");
     std::uint32_t record = static_cast<std::uint32_t>(std::stoul(number));

@@ -11,6 +11,7 @@
 #include "html_text.h"
 #include "mail_listing.h"
 #include "page_renderer.h"
+#include "request_origin.h"
 #include "tag_names.h"
 
 namespace devhost {
@@ -118,9 +119,7 @@ std::string ResultText(std::uint32_t result) {
 }  // namespace
 
 SiteServer::SiteServer(ModuleHost& module, const AdminGate& gate, const HostOptions& options)
-    : module_(module), gate_(gate), options_(options) {
-    int threads = options_.threads;
-    server_.new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<std::size_t>(threads)); };
+    : module_(module), gate_(gate), options_(options), server_(static_cast<std::size_t>(options.threads)) {
     server_.set_payload_max_length(kMaxBodyBytes);
     server_.set_keep_alive_max_count(kKeepAliveRequests);
     // Headers and body go out in separate writes; without this, Nagle's algorithm holds the
@@ -164,11 +163,16 @@ bool SiteServer::Bind(std::string& error) {
     return true;
 }
 
-void SiteServer::Run() { server_.listen_after_bind(); }
+void SiteServer::Run() {
+    if (!server_.Serve()) {
+        module_.Services().log.Write("error", "the server could not start its threads or lost its socket");
+    }
+}
 
 void SiteServer::Stop() { server_.stop(); }
 
 void SiteServer::Handle(const httplib::Request& request, httplib::Response& response, FormFields post) {
+    if (!FromOwnPages(request, response)) return;
     std::string path = NormalisePath(request.path);
     // The module's action answers in every folder, /_admin/ included, without the
     // password: its callers are the module's own mail threads, whose reports the module
@@ -185,14 +189,42 @@ void SiteServer::Handle(const httplib::Request& request, httplib::Response& resp
     ServeFile(path, request, response, std::move(post));
 }
 
-bool SiteServer::AdminAllowed(const httplib::Request& request, httplib::Response& response) const {
+bool SiteServer::FromOwnPages(const httplib::Request& request, httplib::Response& response) const {
+    if (IsSafeMethod(request.method)) return true;
+    std::vector<std::string> names = OwnHostNames(options_.bind, request.get_header_value("Host"));
+    if (ComesFromOwnPages(request.get_header_value("Origin"), request.get_header_value("Referer"), names,
+                          address_.port)) {
+        return true;
+    }
+    module_.Services().log.Write("refused", request.method + " " + request.path + " from another site's page");
+    SendHostPage(response, 403, "Forbidden",
+                 "<p>This request came from a page of another site, so the host does not carry it out.</p>");
+    return false;
+}
+
+bool SiteServer::AdminAllowed(const httplib::Request& request, httplib::Response& response) {
     if (!gate_.Enabled()) {
         SendHostPage(response, 403, "Administration is off",
                      "<p>Start quillet-host with <code>--admin-password-file FILE</code> or set "
                      "<code>QUILLET_ADMIN_PASSWORD</code> to use the administration pages.</p>");
         return false;
     }
-    if (gate_.Allows(request.get_header_value("Authorization"))) return true;
+    std::string authorization = request.get_header_value("Authorization");
+    if (!authorization.empty()) {
+        LoginThrottle::Clock::time_point now = LoginThrottle::Clock::now();
+        if (int wait = throttle_.Admit(request.remote_addr, now); wait > 0) {
+            response.set_header("Retry-After", std::to_string(wait));
+            SendHostPage(response, 429, "Too many attempts",
+                         "<p>Too many wrong passwords came from this address. Try again in " + std::to_string(wait) +
+                             " seconds.</p>");
+            return false;
+        }
+        if (gate_.Allows(authorization)) {
+            throttle_.Succeeded(request.remote_addr);
+            return true;
+        }
+        throttle_.Failed(request.remote_addr, now);
+    }
     response.set_header("WWW-Authenticate", "Basic realm=\"quillet-host administration\", charset=\"UTF-8\"");
     SendHostPage(response, 401, "Password required", "<p>Sign in as <code>admin</code>.</p>");
     return false;

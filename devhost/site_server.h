@@ -8,9 +8,14 @@
 // URL paths are decoded and normalised before any of these choices, so "/a/../_admin/"
 // is the admin path and nothing reaches outside the site root.
 //
-// Thread rules: cpp-httplib serves on a pool of threads; each request is handled on one
-// of them with state of its own, and the module is called concurrently. Stop may be
-// called from any thread.
+// Requests that may change something (any method but GET, HEAD, OPTIONS and TRACE) are
+// refused with 403 when a browser says they come from another site's page (see
+// request_origin.h). At the admin gate, a client that keeps giving wrong passwords is
+// made to wait (LoginThrottle), answered 429 meanwhile.
+//
+// Thread rules: requests are served on a pool of threads (BoundedServer); each request is
+// handled on one of them with state of its own, and the module is called concurrently.
+// Stop may be called from any thread.
 #pragma once
 
 #include <string>
@@ -18,7 +23,9 @@
 #include <httplib.h>
 
 #include "admin_gate.h"
+#include "bounded_server.h"
 #include "host_options.h"
+#include "login_throttle.h"
 #include "module_host.h"
 #include "request_builder.h"
 
@@ -37,7 +44,9 @@ public:
 
 private:
     void Handle(const httplib::Request& request, httplib::Response& response, FormFields post);
-    bool AdminAllowed(const httplib::Request& request, httplib::Response& response) const;
+    // False, with the 403 answer made, for an unsafe request from another site's page.
+    bool FromOwnPages(const httplib::Request& request, httplib::Response& response) const;
+    bool AdminAllowed(const httplib::Request& request, httplib::Response& response);
     void ServePreferences(const httplib::Request& request, httplib::Response& response, FormFields post);
     void ServeMail(const std::string& path, httplib::Response& response) const;
     void ServeAction(const std::string& name, const httplib::Request& request, httplib::Response& response,
@@ -53,7 +62,8 @@ private:
     const HostOptions& options_;
     ServerAddress address_;
     socket_t listeningSocket_ = INVALID_SOCKET;
-    httplib::Server server_;
+    LoginThrottle throttle_;
+    BoundedServer server_;
 };
 
 }  // namespace devhost

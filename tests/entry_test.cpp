@@ -3,12 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "host/four_char_code.h"
+#include "support/fake_allocator.h"
 #include "support/fake_host.h"
 #include "support/loaded_module.h"
+#include "support/memory_database.h"
+#include "support/scratch_folder.h"
 
 namespace kri {
 namespace {
@@ -41,7 +45,10 @@ TEST(Entry, InitializeRegistersInOrder) {
               (std::vector<std::uint32_t>{code::kRegisterModuleName, code::kRegisterModuleVersion,
                                           code::kRegisterModuleAuthor,
                                           code::kRegisterVersionTracker}));
-    EXPECT_EQ(codes.back(), code::kRegisterAction);
+    // Registered last is the action; then the data folder is asked for, whose outbox the
+    // start resumes.
+    EXPECT_EQ(codes.back(), code::kResolveDataFolder);
+    EXPECT_EQ(codes[codes.size() - 2], code::kRegisterAction);
     EXPECT_EQ(host.Registered(code::kRegisterModuleName), std::vector<std::string>{"Quillet"});
     EXPECT_EQ(host.Registered(code::kRegisterModuleVersion), std::vector<std::string>{"2.1.2"});
     EXPECT_EQ(host.Registered(code::kRegisterModuleAuthor),
@@ -136,32 +143,180 @@ TEST(Entry, BlocksTakenFromTheHostAreGivenBack) {
     EXPECT_EQ(allocator.ForeignReleases(), 0u) << "no block from before 'MIni' went to the host";
 }
 
-// Refuses each allocation of one request in turn: the request always ends with a result
-// code, a refused tag sends an error report, and the process lives on.
+// The fake host's server callback, and one in front of it that answers the tag and
+// action names as the fake does but reports a failure for them: the protocol does not
+// examine that result.
+KRIServerCallback fakeServer = nullptr;
+
+std::uint32_t KRI_HOSTCALL NamesAnsweredAsFailures(KRIWord context, KRIWord service, KRIWord p1,
+                                                   KRIWord p2, KRIWord p3, KRIWord p4, KRIWord p5) {
+    const std::uint32_t result = fakeServer(context, service, p1, p2, p3, p4, p5);
+    const bool name = service == code::kGetTagName || service == code::kGetActionName;
+    return name && result == code::kOk ? code::kUnknownError : result;
+}
+
+void ReportNamesAsFailures(KRIRequest& request) {
+    fakeServer = request.serverCallback;
+    request.serverCallback = &NamesAnsweredAsFailures;
+}
+
+TEST(Entry, TagNameIsTakenWhateverTheHostsResult) {
+    const LoadedModule module;
+    FakeHost init;
+    Initialize(module, init);
+    FakeHost host;
+    host.Tag("kriButton").Param("name", "go").Param("value", "Go");
+    KRIRequest request = host.Request(code::kTag);
+    ReportNamesAsFailures(request);
+    EXPECT_EQ(module(request), code::kOk);
+    EXPECT_NE(host.Output().find("name=\"go\""), std::string::npos) << host.Output();
+}
+
+// 'MAct' runs the action for its registered name in any case of letters, and for no
+// other; the action, given no report, logs that it refused one.
+TEST(Entry, ActionRunsForItsOwnNameAlone) {
+    const LoadedModule module;
+    FakeHost init;
+    Initialize(module, init);
+    struct Case {
+        const char* name;
+        std::string action;
+        bool nameReportedAsFailure;
+        bool runs;
+    };
+    const Case cases[] = {
+        {"its own name", "SendMail", false, true},
+        {"in capitals", "SENDMAIL", false, true},
+        {"another action's name", "SendMai1", false, false},
+        {"its name and more", "SendMails", false, false},
+        {"the empty name", "", false, false},
+        {"its own name with a failing result", "SendMail", true, true},
+    };
+    for (const Case& c : cases) {
+        FakeHost host;
+        host.Action(c.action);
+        KRIRequest request = host.Request(code::kAction);
+        if (c.nameReportedAsFailure) ReportNamesAsFailures(request);
+        EXPECT_EQ(module(request), code::kOk) << c.name;
+        EXPECT_EQ(host.LogLines().size(), c.runs ? 1u : 0u) << c.name;
+        EXPECT_TRUE(host.CallsOf(code::kWriteOutput).empty()) << c.name;
+        if (!c.runs) {
+            EXPECT_EQ(host.Calls().size(), 1u) << c.name << ": only the name is asked for";
+        }
+    }
+}
+
+// After 'MTrm' the module holds no block of the host's allocator, which the server may
+// drop before it unloads the module: the action name the host chose at registration
+// included.
+TEST(Entry, NothingOfTheHostsAllocatorIsHeldPastTerminate) {
+    const LoadedModule module;
+    auto& allocator = test::FakeAllocator::Instance();
+    FakeHost first;
+    KRIRequest firstTerminate = first.Request(code::kTerminate);
+    module(firstTerminate);  // the module may have served earlier tests of this process
+    const std::size_t before = allocator.LiveBlocks();
+    FakeHost init;
+    init.RenameAction(std::string(40, 'A'));
+    ASSERT_EQ(Initialize(module, init), code::kOk);
+    FakeHost page;
+    page.Tag("kriButton").Param("name", "go").Param("value", "Go");
+    KRIRequest tag = page.Request(code::kTag);
+    EXPECT_EQ(module(tag), code::kOk);
+    EXPECT_FALSE(page.Output().empty());
+    FakeHost admin;
+    KRIRequest preferences = admin.Request(code::kGetPreferencesPage);
+    module(preferences);
+    EXPECT_GT(allocator.LiveBlocks(), before) << "the renamed action lives in the host's memory";
+    FakeHost last;
+    KRIRequest terminate = last.Request(code::kTerminate);
+    EXPECT_EQ(module(terminate), code::kOk);
+    EXPECT_EQ(allocator.LiveBlocks(), before);
+}
+
+// One request of each tag as a page makes it, scripted on a fresh host; kriSendMail in
+// its administration mode, which starts no mail thread, on an empty log the module lays
+// out itself.
+struct TagRequest {
+    const char* name;
+    std::function<void(FakeHost&)> script;
+};
+
+std::vector<TagRequest> EveryTag(const test::ScratchFolder& data, const std::string& armored) {
+    return {
+        {"kriButton", [](FakeHost& h) { h.Tag("kriButton").Param("name", "go").Param("value", "Go"); }},
+        {"kriPathArgument",
+         [](FakeHost& h) { h.Tag("kriPathArgument").Param("mode", "returnAll").PathArg("a", "1").PathArg("b", "2"); }},
+        {"kriPostArgument", [](FakeHost& h) { h.Tag("kriPostArgument").Param("name", "f").PostArg("f", "x"); }},
+        {"kriPGP encrypting",
+         [](FakeHost& h) { h.Tag("kriPGP").Param("passPhrase", "secret").Body("a text to hide"); }},
+        {"kriPGP decrypting",
+         [armored](FakeHost& h) {
+             h.Tag("kriPGP").Param("mode", "decryptWithPhrase").Param("passPhrase", "secret").Body(armored);
+         }},
+        {"kriSendMail administration",
+         [&data](FakeHost& h) {
+             test::InstallMemoryDatabase(h);
+             h.Tag("kriSendMail").Param("mode", "admin").Cgi("SCRIPT_NAME", "/admin/mail.html");
+             h.VirtualHost("shop.example").DataFolder("QV", data.Path());
+         }},
+        {"kriValidateData",
+         [](FakeHost& h) {
+             h.Tag("kriValidateData").Param("data", "abc123").Param("type", "string");
+             h.Param("format", "regularExpression").Param("regularExpression", "[a-z]+[0-9]*");
+         }},
+    };
+}
+
+// What one request of a tag gave, and what it took of the host's allocator.
+struct Outcome {
+    std::uint32_t result;
+    std::size_t granted, refused, errors;
+};
+
+Outcome Serve(const LoadedModule& module, const TagRequest& tag, std::size_t refuse) {
+    auto& allocator = test::FakeAllocator::Instance();
+    FakeHost host;
+    tag.script(host);
+    const std::size_t granted = allocator.TotalAllocations();
+    const std::size_t refused = allocator.Refusals();
+    const std::size_t live = allocator.LiveBlocks();
+    allocator.RefuseAllocation(refuse);
+    KRIRequest request = host.Request(code::kTag);
+    const std::uint32_t result = module(request);
+    allocator.ClearFaults();
+    EXPECT_EQ(allocator.LiveBlocks(), live) << tag.name << ", refusal " << refuse << " leaked";
+    return {result, allocator.TotalAllocations() - granted, allocator.Refusals() - refused,
+            host.Errors().size()};
+}
+
+// Refuses each allocation of one request of every tag in turn, from the first to the
+// last an unrefused request makes: the request always ends with the tag's own result or
+// 'MUnk' and an error report, nothing leaks, and the process lives on.
 TEST(Entry, ExhaustedMemoryNeverCrossesTheEntry) {
     const LoadedModule module;
     FakeHost init;
     Initialize(module, init);
-    auto& allocator = init.Allocator();
-    bool refusalSeen = true;
-    for (std::size_t n = 1; refusalSeen && n < 500; ++n) {
-        FakeHost host;
-        host.Tag(std::string(40, 't')).Preference(std::string(40, 't'), std::string(40, 'y'));
-        const std::size_t before = allocator.TotalAllocations();
-        const std::size_t live = allocator.LiveBlocks();
-        allocator.RefuseAllocation(n);
-        KRIRequest request = host.Request(code::kTag);
-        const std::uint32_t result = module(request);
-        const std::size_t granted = allocator.TotalAllocations() - before;
-        refusalSeen = granted >= n;  // the nth request was reached and refused
-        allocator.ClearFaults();
-        EXPECT_EQ(allocator.LiveBlocks(), live) << "refusal " << n << " leaked";
-        if (result != code::kOk) {
-            EXPECT_EQ(result, code::kUnknownError) << n;
-            EXPECT_EQ(host.Errors().size(), 1u) << n;
+    const test::ScratchFolder data;
+    FakeHost encrypt;
+    encrypt.Tag("kriPGP").Param("passPhrase", "secret").Body("a text to hide");
+    KRIRequest encryption = encrypt.Request(code::kTag);
+    ASSERT_EQ(module(encryption), code::kOk);
+    for (const TagRequest& tag : EveryTag(data, encrypt.Output())) {
+        const Outcome unrefused = Serve(module, tag, 0);
+        ASSERT_GT(unrefused.granted, 0u) << tag.name; 
+        for (std::size_t n = 1; n <= unrefused.granted; ++n) {
+            const Outcome refused = Serve(module, tag, n);
+            EXPECT_EQ(refused.refused, 1u) << tag.name << ": allocation " << n << " was not reached";
+            if (refused.result != unrefused.result) {
+                EXPECT_EQ(refused.result, code::kUnknownError) << tag.name << ", refusal " << n;
+                EXPECT_GE(refused.errors, 1u) << tag.name << ", refusal " << n;
+            }
         }
+        const Outcome past = Serve(module, tag, unrefused.granted + 1);
+        EXPECT_EQ(past.refused, 0u) << tag.name << ": the walk ended before the request did";
+        EXPECT_EQ(past.result, unrefused.result) << tag.name;
     }
-    EXPECT_FALSE(refusalSeen) << "the request never ran to completion";
     FakeHost after;
     after.Tag("x");
     KRIRequest request = after.Request(code::kTag);

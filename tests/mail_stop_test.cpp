@@ -1,7 +1,7 @@
 // Stopping and starting the module with mail under way, through the loaded module: 'MTrm'
 // returns within its bound with no mail thread left and every message on disk, also
 // when the module is unloaded right after it (in a child process, which must end
-// cleanly); 'MIni' afterwards delivers again and resumes what waited; and the threads
+// cleanly); 'MIni' afterwards resumes what waited and delivers again; and the threads
 // a stalled mail server holds stay within the pool's bound.
 #include <gtest/gtest.h>
 
@@ -44,8 +44,11 @@ void SendTo(MailRoom& room, const std::string& server, int count) {
 TEST(MailStop, TerminateEndsEveryMailThreadAndKeepsEveryMessage) {
     MailRoom room;
     test::SilentServer silent;
-    const std::size_t threads = test::ProcessThreadCount();
+    // What the module holds of the host's allocator while it is stopped.
+    EXPECT_EQ(room.Terminate(), code::kOk);
     const std::size_t blocks = test::FakeAllocator::Instance().LiveBlocks();
+    EXPECT_EQ(room.Initialize(), code::kOk);
+    const std::size_t threads = test::ProcessThreadCount();
     SendTo(room, silent.Address(), 300);
     EXPECT_TRUE(Eventually([&] { return silent.Connections() == kDeliveryThreads; }));
     EXPECT_LE(test::ProcessThreadCount(), threads + kDeliveryThreads + kSystemThreads)
@@ -63,7 +66,7 @@ TEST(MailStop, TerminateEndsEveryMailThreadAndKeepsEveryMessage) {
     EXPECT_EQ(silent.Connections(), kDeliveryThreads);
 }
 
-TEST(MailStop, InitializeAfterTerminateDeliversAndResumesWhatWaited) {
+TEST(MailStop, InitializeAfterTerminateResumesWhatWaitedAndDelivers) {
     MailRoom room;
     EXPECT_EQ(room.Terminate(), code::kOk);
     // A message served while the module is stopped waits in the outbox.
@@ -72,6 +75,7 @@ TEST(MailStop, InitializeAfterTerminateDeliversAndResumesWhatWaited) {
     EXPECT_FALSE(room.smtp.Received().WaitFor(1, std::chrono::milliseconds(300)));
 
     EXPECT_EQ(room.Initialize(), code::kOk);
+    EXPECT_TRUE(room.smtp.Received().WaitFor(1)) << "'MIni' resumed the outbox";
     auto host = room.MailTag();
     host->Param("subject", "After the start");
     EXPECT_EQ(room.Serve(*host), code::kOk);

@@ -153,6 +153,25 @@ TEST(SendMailTag, WhatTheMessageCarries) {
     }
 }
 
+// What the mail server received from the room's mail tag with one attachmentFileLocation,
+// and the lines the module logged meanwhile.
+struct Sent {
+    std::string data;
+    std::vector<std::string> log;
+};
+
+Sent SendWithLocation(MailRoom& room, const std::string& location, const char* name) {
+    auto host = room.MailTag();
+    host->Param("attachmentFileLocation", location);
+    const std::size_t before = room.smtp.Received().All().size();
+    EXPECT_EQ(room.Serve(*host), code::kOk) << name;
+    if (!room.smtp.Received().WaitFor(before + 1)) {
+        ADD_FAILURE() << name << ": no message arrived";
+        return {};
+    }
+    return {room.smtp.Received().All().back().data, host->LogLines()};
+}
+
 TEST(SendMailTag, AttachmentsThatAreLeftOut) {
     const std::string leftOut =
         "kriSendMail: an attachmentFileLocation that leaves the module folder (an absolute "
@@ -160,6 +179,7 @@ TEST(SendMailTag, AttachmentsThatAreLeftOut) {
         "with a \"..\" segment) was left out of the message.";
     MailRoom room;
     std::filesystem::create_directory(room.moduleFolder.PathOf("files"));
+    room.moduleFolder.Write("files/a.txt", "secret");
     room.data.Write("outside.txt", "secret");
     const std::string outsideName = room.data.Path().substr(room.data.Path().rfind('/') + 1);
     struct Case {
@@ -169,22 +189,61 @@ TEST(SendMailTag, AttachmentsThatAreLeftOut) {
     } cases[] = {
         {"a missing file", "files/none.txt", false},
         {"a folder", "files", false},
+        {"a NUL after a file's name", std::string("files/a.txt\0", 12), false},
+        {"a NUL inside a file's name", std::string("files/a.txt\0.gone", 17), false},
+        {"the module folder's parent through a folder", "files/..", true},
         {"a climb out of the module folder", "../" + outsideName + "/outside.txt", true},
         {"a climb with backslashes", "files\\..\\..\\" + outsideName + "\\outside.txt", true},
         {"an absolute location", room.data.PathOf("outside.txt"), true},
     };
     for (const Case& c : cases) {
-        auto host = room.MailTag();
-        host->Param("attachmentFileLocation", c.location);
-        const std::size_t before = room.smtp.Received().All().size();
-        EXPECT_EQ(room.Serve(*host), code::kOk) << c.name;
-        ASSERT_TRUE(room.smtp.Received().WaitFor(before + 1)) << c.name;
-        const std::string data = room.smtp.Received().All().back().data;
-        EXPECT_EQ(data.find("Content-Disposition"), std::string::npos) << c.name;
-        EXPECT_EQ(data.find("c2VjcmV0"), std::string::npos) << c.name << ": the secret stays home";
-        EXPECT_EQ(host->LogLines(),
-                  c.logged ? std::vector<std::string>{leftOut} : std::vector<std::string>{})
+        const Sent sent = SendWithLocation(room, c.location, c.name);
+        EXPECT_EQ(sent.data.find("Content-Disposition"), std::string::npos) << c.name;
+        EXPECT_EQ(sent.data.find("c2VjcmV0"), std::string::npos) << c.name << ": the secret stays home";
+        EXPECT_EQ(sent.log, c.logged ? std::vector<std::string>{leftOut} : std::vector<std::string>{})
             << c.name;
+    }
+}
+
+// A link in the module folder is followed before the file is attached: a link to a file
+// or a folder outside the module folder attaches nothing and is logged, a link inside
+// attaches its file.
+TEST(SendMailTag, LinksAreFollowedBeforeAttaching) {
+    const std::string leftOut =
+        "kriSendMail: an attachmentFileLocation that could not be read inside the module "
+        "folder (a link to a file outside it, or a file the server may not read) was left out "
+        "of the message.";
+    MailRoom room;
+    std::filesystem::create_directory(room.moduleFolder.PathOf("files"));
+    room.moduleFolder.Write("files/a.txt", "abc");
+    room.data.Write("outside.txt", "secret");
+    std::error_code error;
+    std::filesystem::create_symlink(room.moduleFolder.PathOf("files/a.txt"),
+                                    room.moduleFolder.PathOf("files/inside.txt"), error);
+    if (error) GTEST_SKIP() << "the system makes no symbolic links here";
+    std::filesystem::create_symlink(room.data.PathOf("outside.txt"),
+                                    room.moduleFolder.PathOf("files/out.txt"));
+    std::filesystem::create_directory_symlink(room.data.Path(), room.moduleFolder.PathOf("data"));
+    struct Case {
+        const char* name;
+        std::string location;
+        const char* attached;  // the Base64 of what is attached, or nullptr
+    } cases[] = {
+        {"a link to a file inside", "files/inside.txt", "YWJj"},
+        {"a link to a file outside", "files/out.txt", nullptr},
+        {"a link to a folder outside", "data/outside.txt", nullptr},
+    };
+    for (const Case& c : cases) {
+        const Sent sent = SendWithLocation(room, c.location, c.name);
+        EXPECT_EQ(sent.data.find("c2VjcmV0"), std::string::npos) << c.name << ": the secret stays home";
+        if (c.attached) {
+            EXPECT_NE(sent.data.find(std::string("\r\n\r\n") + c.attached + "\r\n"), std::string::npos)
+                << c.name;
+            EXPECT_TRUE(sent.log.empty()) << c.name;
+        } else {
+            EXPECT_EQ(sent.data.find("Content-Disposition"), std::string::npos) << c.name;
+            EXPECT_EQ(sent.log, std::vector<std::string>{leftOut}) << c.name;
+        }
     }
 }
 

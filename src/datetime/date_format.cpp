@@ -8,7 +8,6 @@
 #include "datetime/gmt_offset.h"
 #include "datetime/kri_date.h"
 #include "foundation/text_utilities.h"
-#include "platform/clock.h"
 
 namespace {
 
@@ -101,8 +100,8 @@ KRIString Fill(const KRIString& pattern, const DateFields& fields) {
 }  // namespace
 
 KRIString KRIDate::Format(const KRIString& pattern, bool useGivenOffset, const KRIDecimal& offset) const {
-    // The server's true offset, to the minute; daylight-saving time is not applied.
-    const std::int64_t localMinutes = -std::int64_t(kri::platform::CurrentClock().StandardBiasMinutes());
+    // The server's offset when the date was read, to the minute, summer time included.
+    const std::int64_t localMinutes = -std::int64_t(biasMinutes_);
     KRIDate shown(*this);
     KRIString offsetText;
     if (useGivenOffset && !offset.IsEmpty()) {

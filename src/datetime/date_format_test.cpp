@@ -9,6 +9,7 @@
 #include "datetime/frozen_server_clock.h"
 #include "datetime/gmt_offset.h"
 #include "datetime/kri_date.h"
+#include "platform/zone_seasons.h"
 
 namespace kri {
 namespace {
@@ -80,6 +81,17 @@ TEST(DateFormat, EveryToken) {
         {"Sunday", LocalAt(2000, 12, 31, 9, 0, 0), "DW", "Sunday"},
         {"Saturday's number", LocalAt(2000, 1, 1, 9, 0, 0), "#DW", "7"},
         {"December", LocalAt(2000, 12, 31, 9, 0, 0), "MN", "December"},
+        {"January, three letters", LocalAt(2001, 1, 15, 9, 0, 0), "AMN", "Jan"},
+        {"February, three letters", LocalAt(2001, 2, 15, 9, 0, 0), "AMN", "Feb"},
+        {"March, three letters", LocalAt(2001, 3, 15, 9, 0, 0), "AMN", "Mar"},
+        {"April, three letters", LocalAt(2001, 4, 15, 9, 0, 0), "AMN", "Apr"},
+        {"May, three letters", LocalAt(2001, 5, 15, 9, 0, 0), "AMN", "May"},
+        {"June, three letters", LocalAt(2001, 6, 15, 9, 0, 0), "AMN", "Jun"},
+        {"August, three letters", LocalAt(2001, 8, 15, 9, 0, 0), "AMN", "Aug"},
+        {"September, three letters", LocalAt(2001, 9, 15, 9, 0, 0), "AMN", "Sep"},
+        {"October, three letters", LocalAt(2001, 10, 15, 9, 0, 0), "AMN", "Oct"},
+        {"November, three letters", LocalAt(2001, 11, 15, 9, 0, 0), "AMN", "Nov"},
+        {"December, three letters", LocalAt(2001, 12, 15, 9, 0, 0), "AMN", "Dec"},
     };
     for (const Case& c : cases) EXPECT_EQ(Format(c.moment, 300, Token(c.token)), c.expected) << c.name;
 }
@@ -144,6 +156,15 @@ TEST(DateFormat, GivenOffsets) {
          "Sun, 31 Dec 2000 23:00:00 -0300"},
         {"forward into a leap day", LocalAt(2000, 2, 28, 20, 0, 0), 300, true, "12",
          "Tue, 29 Feb 2000 13:00:00 +1200"},
+        {"New York summer time, no offset", kThursday, 240, false, nullptr,
+         "Thu, 05 Jul 2001 14:03:09 -0400"},
+        {"New York summer time to GMT", kThursday, 240, true, "0", "Thu, 05 Jul 2001 18:03:09 GMT"},
+        {"New York summer time to its standard offset", kThursday, 240, true, "-5",
+         "Thu, 05 Jul 2001 13:03:09 -0500"},
+        {"Sydney summer time, no offset", LocalAt(2001, 1, 5, 9, 0, 0), -660, false, nullptr,
+         "Fri, 05 Jan 2001 09:00:00 +1100"},
+        {"Sydney summer time to GMT", LocalAt(2001, 1, 5, 9, 0, 0), -660, true, "0",
+         "Thu, 04 Jan 2001 22:00:00 GMT"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Format(c.moment, c.bias, MailDateTemplate, c.useOffset, c.offset), c.expected) << c.name;
@@ -223,12 +244,21 @@ std::string UtcMinute() {
     return twoDigits(long(time.hours().count())) + ":" + twoDigits(long(time.minutes().count()));
 }
 
+// The zone of the two in platform/zone_seasons.h that is in summer time today.
+platform::SummerZone SummerZoneToday() {
+    using namespace std::chrono;
+    const year_month_day today(floor<days>(system_clock::now()));
+    return platform::SummerZoneOn(int(unsigned(today.month())), int(unsigned(today.day())));
+}
+
 TEST(SystemZone, ServerZoneText) {
     struct Case {
         const char* tz;
         const char* expected;
     };
-    const Case cases[] = {{"UTC0", "GMT"}, {"EST5EDT", "-0500"}, {"IST-5:30", "+0530"}, {"NPT-5:45", "+0545"}};
+    const platform::SummerZone summer = SummerZoneToday();
+    const Case cases[] = {{"UTC0", "GMT"},          {"EST5", "-0500"},     {"IST-5:30", "+0530"},
+                          {"NPT-5:45", "+0545"},    {summer.tz, summer.offsetText}};
     for (const Case& c : cases) {
         const ScopedZone zone(c.tz);
         EXPECT_EQ(Bytes(KRIDate().Format(Token("GMTo").c_str(), false, KRIDecimal())), c.expected) << c.tz;
@@ -236,8 +266,8 @@ TEST(SystemZone, ServerZoneText) {
 }
 
 TEST(SystemZone, OffsetZeroShowsUniversalTime) {
-    // Zones without daylight-saving time, whose standard offset is the one in force.
-    for (const char* tz : {"UTC0", "EST5", "IST-5:30", "NPT-5:45"}) {
+    // Zones without summer time, and the one in summer time today.
+    for (const char* tz : {"UTC0", "EST5", "IST-5:30", "NPT-5:45", SummerZoneToday().tz}) {
         const ScopedZone zone(tz);
         std::string shown, before, after;
         do {  // a minute that ends between the readings is read again

@@ -1,6 +1,6 @@
 // Test support: FrozenServerClock installs a FrozenClock for its lifetime, so that a
-// KRIDate made meanwhile is "now" at the chosen local time and Format sees the chosen
-// standard bias of the server's zone (minutes west of UTC: 300 for US Eastern).
+// KRIDate made meanwhile is "now" at the chosen local time, with the chosen bias of the
+// server's zone in effect (minutes west of UTC: 300 for US Eastern, 240 in its summer).
 //
 // Thread rules: as InstallClock: one at a time, on the test's own thread.
 #pragma once
@@ -23,7 +23,7 @@ inline platform::LocalTime LocalAt(int year, int month, int day, int hour, int m
 
 class FrozenServerClock {
  public:
-    FrozenServerClock(const platform::LocalTime& now, int standardBiasMinutes) : clock_(now, standardBiasMinutes) {
+    FrozenServerClock(const platform::LocalTime& now, int biasMinutes) : clock_(now, biasMinutes) {
         platform::InstallClock(&clock_);
     }
     ~FrozenServerClock() { platform::InstallClock(nullptr); }

@@ -27,6 +27,7 @@ KRIDate::KRIDate() {
                                         std::uint16_t(now.year));
     seconds_ = kri::SecondsFromTime(std::uint8_t(now.hour), std::uint8_t(now.minute),
                                     std::uint8_t(now.second));
+    biasMinutes_ = now.biasMinutes;
     Move(0);
 }
 

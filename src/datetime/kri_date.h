@@ -1,7 +1,10 @@
 // KRIDate: the module's moment in time, a calendar day held as a day number (calendar.h)
 // and a time of day held as seconds since midnight, always in 0..86399: every move
-// carries whole days into the day number. It is the local wall-clock time of the server;
-// time zones enter only when a date is formatted (date_format.h).
+// carries whole days into the day number. It is the local wall-clock time of the server,
+// and it keeps the bias of the server's zone in effect when it was read (summer time
+// included), so that a formatted date names the offset of the time it shows; time zones
+// enter only when a date is formatted (date_format.h). A moved date keeps that bias, so
+// its time and offset still name one true moment.
 //
 // Thread rules: a date is used by one thread at a time; "now" reads the platform clock,
 // which any thread may. Intentionally copyable.
@@ -40,9 +43,10 @@ class KRIDate : public KRIObject {
     KRIString Timestamp() const;
 
     // The template with its tokens filled in (date_format.h). With useGivenOffset and an
-    // offset that has a value, the date is first moved from the server's zone into the
-    // zone of offset, in hours east of Greenwich; otherwise it stays in the server's zone.
-    // The date itself does not change.
+    // offset that has a value, the date is first moved from the server's zone, at the
+    // offset it had when read, into the zone of offset, in hours east of Greenwich;
+    // otherwise it stays in the server's zone and shows that offset. The date itself does
+    // not change.
     KRIString Format(const KRIString& pattern, bool useGivenOffset, const KRIDecimal& offset) const;
 
  private:
@@ -50,4 +54,5 @@ class KRIDate : public KRIObject {
 
     std::uint32_t dayNumber_ = 0;
     std::int32_t seconds_ = 0;
+    std::int32_t biasMinutes_ = 0;  // minutes west of UTC when read: UTC = local + bias
 };

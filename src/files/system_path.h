@@ -1,19 +1,17 @@
-// The text the system is given for a path. A path holding a NUL byte names nothing: the
-// system would stop reading it at the NUL and act on another path, so it gets no path at
-// all and every call on it fails. Internal to the files folder.
+// The view of a text the platform layer is given as a path (platform/path.h): all of its
+// bytes, so that a NUL inside names nothing instead of the item its first part names. The
+// files folder, the mail store and the tags hand every path to the system through it.
 //
-// Thread rules: pure function; the pointer is valid while the text is unchanged.
+// Thread rules: pure function; the view is valid while the text is unchanged.
 #pragma once
 
-#include <cstring>
-
 #include "foundation/text_string.h"
+#include "platform/path.h"
 
 namespace kri {
 
-inline const char* SystemPath(const KRIString& path) {
-    if (std::memchr(path.CStr(), '\0', path.Length()) != nullptr) return nullptr;
-    return path.CStr();
+inline platform::PathView SystemPath(const KRIString& path) {
+    return platform::PathView(path.CStr(), path.Length());
 }
 
 }  // namespace kri

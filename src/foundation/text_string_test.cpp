@@ -220,6 +220,8 @@ TEST(TextString, StartsEndsSubstringCopyTo) {
     EXPECT_TRUE(s.StartsWith("ABC", kri::kCaseless));
     EXPECT_FALSE(s.StartsWith("ABC"));
     EXPECT_TRUE(s.EndsWith("def"));
+    EXPECT_TRUE(s.EndsWith("abcdef")) << "the whole text";
+    EXPECT_TRUE(s.EndsWith("ABCDEF", kri::kCaseless));
     EXPECT_FALSE(s.EndsWith(""));
     EXPECT_FALSE(KRIString("ab").EndsWith("xab"));
     EXPECT_EQ(Str(s.Substring(2, 100)), "cdef");

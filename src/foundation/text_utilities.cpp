@@ -90,7 +90,8 @@ std::uint32_t DecodeEscape(const char* text, std::uint32_t length, std::uint32_t
 }  // namespace
 
 KRIString RadixFormat(std::uint32_t value, std::uint8_t radix, std::uint8_t minimumDigits) {
-    if (radix == 0 || radix > 36) return KRIString();
+    // Radix 1 has no positional digits: dividing by it never reaches 0.
+    if (radix < 2 || radix > 36) return KRIString();
     // Filled from the end: 32 binary digits, or up to 255 digits of padding.
     char digits[256];
     std::uint32_t first = sizeof digits;

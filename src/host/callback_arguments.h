@@ -41,8 +41,9 @@ class InputText {
     std::uint32_t count_;
 };
 
-// A buffer the host fills. In-out texts start with their input copied in, NUL included,
-// and get it copied in again when the buffer grows.
+// A buffer the host fills, zeroed when made and when grown, so that a host that writes
+// nothing leaves no stray bytes. In-out texts start with their input copied in, NUL
+// included, and get it copied in again when the buffer grows.
 class OutputText {
  public:
     explicit OutputText(std::uint32_t capacity);
@@ -54,6 +55,9 @@ class OutputText {
     bool Grow();
     // The first count bytes, never more than the buffer holds.
     KRIString Text() const;
+    // Text() up to its first NUL: a name, which holds none. What a host that wrote
+    // nothing leaves gives the empty name.
+    KRIString Name() const;
 
  private:
     void Fill();

@@ -94,6 +94,7 @@ TEST_F(DatabaseCalls, LongFieldTextGrowsOnce) {
     database.Insert("log", {{"Name", name}});
     const DatabaseHandle handle = OpenShared();
     SelectRecords(request, handle, "");
+    MoveFirst(request, handle);
     EXPECT_EQ(Str(FieldGetText(request, handle, "Name")), name);
     const auto calls = host.CallsOf(code::kFieldGetValue);
     ASSERT_EQ(calls.size(), 2u);
@@ -139,6 +140,7 @@ TEST_F(DatabaseCalls, DecimalFieldsTravelAsText) {
     RecordAdd(request, handle);
     EXPECT_EQ(database.Records("log").at(0).values.at("Name"), "12.5");
     SelectRecords(request, handle, "");
+    MoveFirst(request, handle);
     const KRIDecimal read = FieldGetDecimal(request, handle, "Name");
     EXPECT_EQ(Str(read.ToText()), "12.5");
     EXPECT_EQ(read.Precision(), 75);

@@ -13,8 +13,10 @@
 #include "host/host_calls.h"
 #include "host/kri_request.h"
 #include "host/module_identity.h"
+#include "mail/delivery_pool.h"
 #include "mail/mail_threads.h"
 #include "tags/administration.h"
+#include "tags/mail_locations.h"
 #include "tags/tag_table.h"
 
 namespace kri {
@@ -26,8 +28,7 @@ constexpr std::uint32_t kMailThreadWaitMs = 9000;
 
 std::uint32_t Initialize(KRIRequest& request) {
     SetHostAllocator(request.allocate, request.release);
-    // A module started again after 'MTrm' delivers mail again; the outbox of its data
-    // folder is resumed at the first mail request.
+    // A module started again after 'MTrm' delivers mail again.
     ResumeMailThreads();
     bool ok = RegisterModuleName(request, module::kName);
     ok &= RegisterModuleVersion(request, module::kVersion);
@@ -35,6 +36,8 @@ std::uint32_t Initialize(KRIRequest& request) {
     ok &= RegisterVersionTracker(request, module::kVersionTracker);
     for (const TagRecord* tag = TagTable(); tag->handler; ++tag) ok &= RegisterTag(request, tag->key.Name());
     ok &= RegisterAction(request, module::ActionKey());
+    // Messages an earlier run left in the outbox (stopped, or ended by a crash) go now.
+    ResumeOutbox(LogFolder(request));
     return ok ? code::kOk : code::kUnknownError;
 }
 
@@ -84,6 +87,8 @@ std::uint32_t Terminate(KRIRequest& request) {
         WriteLog(request, "kriSendMail: " + RadixFormat(dropped, 10, 1) +
                               " message(s) that could not be stored were not sent before the "
                               "module was stopped.");
+    // The action's name came from the host's allocator; nothing of it is kept past 'MTrm'.
+    module::RestoreActionKey();
     return code::kOk;
 }
 

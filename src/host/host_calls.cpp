@@ -40,6 +40,15 @@ bool ReceiveText(KRIRequest& request, std::uint32_t code, std::uint32_t capacity
     return result == code::kOk;
 }
 
+// A name the host answers in the buffer at p1/p2 ('MTag', 'MAct'). The protocol does not
+// examine the result of these calls, so the name is taken whatever the host returned; a
+// host that wrote nothing gives the empty name.
+KRINameKey ReceiveName(KRIRequest& request, std::uint32_t code, std::uint32_t capacity) {
+    OutputText answer(capacity);
+    CallWithRegrow([&] { return CallServer(request, code, answer.Bytes(), answer.Count()); }, answer);
+    return KRINameKey(answer.Name(), true);
+}
+
 // A service taking a name at p1/p2 and answering a value at p3/p4, with a number at p5.
 bool ReceiveNamedValue(KRIRequest& request, std::uint32_t code, const KRIString& name,
                        std::uint32_t number, bool sendNumber, KRIString& out) {
@@ -137,16 +146,10 @@ bool RegisterAction(KRIRequest& request, KRINameKey& action) {
     return true;
 }
 
-KRINameKey GetTagName(KRIRequest& request) {
-    KRIString name;
-    ReceiveText(request, code::kGetTagName, kNameCapacity, name);
-    return KRINameKey(name, true);
-}
+KRINameKey GetTagName(KRIRequest& request) { return ReceiveName(request, code::kGetTagName, kNameCapacity); }
 
 KRINameKey GetActionName(KRIRequest& request) {
-    KRIString name;
-    ReceiveText(request, code::kGetActionName, kActionCapacity, name);
-    return KRINameKey(name, true);
+    return ReceiveName(request, code::kGetActionName, kActionCapacity);
 }
 
 bool GetParameter(KRIRequest& request, const KRINameKey& name, std::uint32_t occurrence,

@@ -28,7 +28,9 @@ bool RegisterVersionTracker(KRIRequest& request, const KRIString& text);
 bool RegisterTag(KRIRequest& request, const KRIString& name);
 // On success the key is rebuilt (case-insensitive) from the name the host answered.
 bool RegisterAction(KRIRequest& request, KRINameKey& action);
-// The served tag's name as a case-insensitive key; an empty name when the host fails.
+// The served tag's (the requested action's) name as a case-insensitive key. The name is
+// taken whatever result the host returns, which the protocol does not examine; a host
+// that writes nothing gives the empty name.
 KRINameKey GetTagName(KRIRequest& request);
 KRINameKey GetActionName(KRIRequest& request);
 

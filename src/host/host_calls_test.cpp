@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
 #include "host/four_char_code.h"
@@ -212,6 +213,22 @@ TEST(HostCalls, RegisterActionTakesTheHostName) {
     EXPECT_EQ(Str(action.Name()), "Mailer");
     EXPECT_TRUE(action == KRINameKey("MAILER", true));
     EXPECT_EQ(host.CallsOf(code::kRegisterAction)[0].capacities, std::vector<std::uint32_t>{32});
+}
+
+// A host that answers every call with the name "kriButton" in the buffer at p1/p2 and
+// reports a failure all the same.
+std::uint32_t KRI_HOSTCALL AnswerAndFail(KRIWord, KRIWord, KRIWord p1, KRIWord p2, KRIWord, KRIWord,
+                                         KRIWord) {
+    std::memcpy(reinterpret_cast<char*>(p1), "kriButton", 9);
+    *reinterpret_cast<std::uint32_t*>(p2) = 9;
+    return code::kUnknownError;
+}
+
+TEST(HostCalls, NamesAreTakenWhateverTheResult) {
+    KRIRequest request{};
+    request.serverCallback = &AnswerAndFail;
+    EXPECT_EQ(Str(GetTagName(request).Name()), "kriButton");
+    EXPECT_EQ(Str(GetActionName(request).Name()), "kriButton");
 }
 
 TEST(HostCalls, MissingCallbacksAreFailures) {

@@ -3,10 +3,14 @@
 namespace kri::module {
 namespace {
 
-KRINameKey actionKey(kActionName, true);
+// Both made at load; the key shares the loaded one's text until the host renames it.
+const KRINameKey loadedActionKey(kActionName, true);
+KRINameKey actionKey = loadedActionKey;
 
 }  // namespace
 
 KRINameKey& ActionKey() { return actionKey; }
+
+void RestoreActionKey() { actionKey = loadedActionKey; }
 
 }  // namespace kri::module

@@ -12,8 +12,8 @@
 //
 // The paths of waiting messages are kept in memory up to kMaxQueuedMessages; beyond
 // that the pool reads the outbox folder again once the queue has run dry, and it reads
-// it at the first use of a log folder after every start (ResumeOutbox), so messages left
-// by an earlier run go out too. A message that could not be written to the outbox waits
+// it at every start ('MIni' resumes the data folder's outbox), so messages left by an
+// earlier run go out too. A message that could not be written to the outbox waits
 // in memory, within kMaxUnstoredMessages and kMaxUnstoredBytes.
 //
 // Stopping (for 'MTrm') refuses new work, waits for the threads to end, joins them, and
@@ -50,8 +50,8 @@ Handed HandStoredMessage(const KRIString& logFolder, const KRIString& path);
 // Hands over a message that could not be written to the outbox.
 Handed HandUnstoredMessage(std::unique_ptr<KRIEmail> email);
 
-// The first time after a start that logFolder is used: queues every message its outbox
-// holds. Later calls do nothing.
+// Queues every message the outbox of logFolder holds, the first time after a start that
+// the folder is named; later calls do nothing.
 void ResumeOutbox(const KRIString& logFolder);
 
 // Waits up to ms milliseconds until no message waits and none is being delivered. True

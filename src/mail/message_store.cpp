@@ -1,5 +1,6 @@
 #include "mail/message_store.h"
 
+#include "files/system_path.h"
 #include "mail/folder_path.h"
 #include "mail/message_file_name.h"
 #include "mail/staged_file.h"
@@ -20,7 +21,7 @@ constexpr int kReplaceAttempts = 3;
 
 bool Exists(const KRIString& path) {
     fs::ItemStatus status;
-    return fs::ReadItemStatus(path.CStr(), status);
+    return fs::ReadItemStatus(SystemPath(path), status);
 }
 
 }  // namespace
@@ -44,7 +45,7 @@ bool ReplaceStoredMessage(const KRIString& logFolder, const KRIString& name, con
     StagedFile staged;
     if (!FolderPath(logFolder, name, path) || !staged.Write(logFolder, data + "\r\n")) return false;
     for (int attempt = 0; attempt < kReplaceAttempts; ++attempt) {
-        fs::RemoveFile(path.CStr());
+        fs::RemoveFile(SystemPath(path));
         if (staged.MoveTo(name)) return true;
     }
     return false;
@@ -53,7 +54,7 @@ bool ReplaceStoredMessage(const KRIString& logFolder, const KRIString& name, con
 bool ReadStoredMessage(const KRIString& logFolder, const KRIString& name, KRIString& content) {
     KRIString path;
     if (!FolderPath(logFolder, name, path)) return false;
-    fs::FileHandle file = fs::OpenFile(path.CStr(), fs::FileAccess::kRead, fs::FileCreation::kOpenExisting,
+    fs::FileHandle file = fs::OpenFile(SystemPath(path), fs::FileAccess::kRead, fs::FileCreation::kOpenExisting,
                                        fs::FileSharing::kReaders);
     std::uint64_t size = 0;
     bool ok = file.IsValid() && fs::FileSize(file, size) && size < UINT32_MAX / 2;
@@ -68,7 +69,7 @@ bool ReadStoredMessage(const KRIString& logFolder, const KRIString& name, KRIStr
 
 bool DeleteStoredMessage(const KRIString& logFolder, const KRIString& name) {
     KRIString path;
-    return FolderPath(logFolder, name, path) && fs::RemoveFile(path.CStr());
+    return FolderPath(logFolder, name, path) && fs::RemoveFile(SystemPath(path));
 }
 
 }  // namespace kri

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#if !defined(_WIN32)
+#include <sys/stat.h>
+#endif
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -91,6 +95,36 @@ TEST_F(MessageStore, ReplaceReadAndDelete) {
     EXPECT_TRUE(DeleteStoredMessage(folderText_, name));
     EXPECT_FALSE(ReadStoredMessage(folderText_, name, content));
 }
+
+// A name the system would cut at its NUL names no file: neither the stored message its
+// first part names nor any other is read, replaced or deleted.
+TEST_F(MessageStore, ANameWithANulNamesNoFile) {
+    const KRIString name = StoreNewMessage(folderText_, "kept");
+    ASSERT_FALSE(name.IsEmpty());
+    const KRIString cut = name + KRIString("\0x", 2);
+    KRIString content;
+    EXPECT_FALSE(ReadStoredMessage(folderText_, cut, content));
+    EXPECT_FALSE(ReplaceStoredMessage(folderText_, cut, "changed"));
+    EXPECT_FALSE(DeleteStoredMessage(folderText_, cut));
+    EXPECT_EQ(FileContent(folder_.Path() / StdString(name)), "kept\r\n");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder_.Path()), {}), 1);
+}
+
+#if !defined(_WIN32)  // Windows has no mode bits; the platform tests check its access lists
+TEST_F(MessageStore, StoredMailIsTheServerAccountsAlone) {
+    const KRIString inner = (folder_.Text() + "/log").c_str();
+    const mode_t previous = umask(0);
+    const KRIString name = StoreNewMessage(inner, "x");
+    const bool replaced = ReplaceStoredMessage(inner, name, "y");
+    umask(previous);
+    ASSERT_FALSE(name.IsEmpty());
+    ASSERT_TRUE(replaced);
+    namespace fs = std::filesystem;
+    EXPECT_EQ(fs::status(folder_.Path() / "log").permissions(), fs::perms::owner_all);
+    EXPECT_EQ(fs::status(folder_.Path() / "log" / StdString(name)).permissions(),
+              fs::perms::owner_read | fs::perms::owner_write);
+}
+#endif
 
 }  // namespace
 }  // namespace kri

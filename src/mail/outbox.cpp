@@ -2,6 +2,7 @@
 
 #include <random>
 
+#include "files/system_path.h"
 #include "foundation/text_utilities.h"
 #include "mail/folder_path.h"
 #include "mail/staged_file.h"
@@ -49,7 +50,7 @@ OutboxAdd AddToOutbox(const OutboxEntry& entry, KRIString& path) {
         }
         FolderPath(outbox, name, path);
         fs::ItemStatus status;
-        if (resend && fs::ReadItemStatus(path.CStr(), status)) return OutboxAdd::kTaken;
+        if (resend && fs::ReadItemStatus(SystemPath(path), status)) return OutboxAdd::kTaken;
     }
     return OutboxAdd::kFailed;
 }
@@ -60,7 +61,7 @@ std::vector<KRIString> ListOutbox(const KRIString& logFolder, std::size_t limit)
     if (!OutboxFolder(logFolder, outbox)) return entries;
     RemoveStaleTemporaries(logFolder, kStaleTemporarySeconds);
     RemoveStaleTemporaries(outbox, kStaleTemporarySeconds);
-    fs::FolderReader reader(outbox.CStr());
+    fs::FolderReader reader(SystemPath(outbox));
     fs::FolderEntry found;
     KRIString path;
     while (entries.size() < limit && reader.Next(found)) {
@@ -75,13 +76,13 @@ OutboxClaim::~OutboxClaim() { Release(); }
 
 bool OutboxClaim::Take(const KRIString& path, KRIString& text) {
     Release();
-    file_ = fs::OpenFile(path.CStr(), fs::FileAccess::kRead, fs::FileCreation::kOpenExisting,
+    file_ = fs::OpenFile(SystemPath(path), fs::FileAccess::kRead, fs::FileCreation::kOpenExisting,
                          fs::FileSharing::kNone);
     std::uint64_t size = 0;
     fs::ItemStatus status;
     // A file removed by the delivery that held it just before this claim was granted
     // is settled already: it no longer has its name.
-    bool ok = file_.IsValid() && fs::ReadItemStatus(path.CStr(), status) && fs::FileSize(file_, size) &&
+    bool ok = file_.IsValid() && fs::ReadItemStatus(SystemPath(path), status) && fs::FileSize(file_, size) &&
               size < kMaxEntryBytes;
     if (ok) {
         char* bytes = text.GetBuffer(std::uint32_t(size));
@@ -100,11 +101,11 @@ void OutboxClaim::Remove() {
     if (!file_.IsValid()) return;
     // POSIX removes a file that is open; Windows only once it is closed. Either way the
     // name goes while no other delivery can have taken it.
-    if (fs::RemoveFile(path_.CStr())) {
+    if (fs::RemoveFile(SystemPath(path_))) {
         fs::Close(file_);
     } else {
         fs::Close(file_);
-        fs::RemoveFile(path_.CStr());
+        fs::RemoveFile(SystemPath(path_));
     }
     path_.Clear();
 }
@@ -112,9 +113,9 @@ void OutboxClaim::Remove() {
 void OutboxClaim::SetAside() {
     if (!file_.IsValid()) return;
     const KRIString aside = path_ + kSetAsideEnd;
-    if (!fs::MoveItem(path_.CStr(), aside.CStr())) {
+    if (!fs::MoveItem(SystemPath(path_), SystemPath(aside))) {
         fs::Close(file_);
-        fs::MoveItem(path_.CStr(), aside.CStr());
+        fs::MoveItem(SystemPath(path_), SystemPath(aside));
     }
     Release();
 }

@@ -3,6 +3,7 @@
 #include <random>
 
 #include "crypto/secure_wipe.h"
+#include "files/system_path.h"
 #include "foundation/text_utilities.h"
 #include "mail/folder_path.h"
 #include "mail/hmac_sha1.h"
@@ -15,7 +16,7 @@ namespace {
 namespace fs = platform;
 
 bool ReadSecret(const KRIString& path, std::uint8_t secret[kReportSecretSize]) {
-    fs::FileHandle file = fs::OpenFile(path.CStr(), fs::FileAccess::kRead, fs::FileCreation::kOpenExisting,
+    fs::FileHandle file = fs::OpenFile(SystemPath(path), fs::FileAccess::kRead, fs::FileCreation::kOpenExisting,
                                        fs::FileSharing::kReaders);
     std::uint64_t size = 0;
     const bool ok = file.IsValid() && fs::FileSize(file, size) && size == kReportSecretSize &&
@@ -31,13 +32,13 @@ void PublishNewSecret(const KRIString& path) {
     std::uint8_t secret[kReportSecretSize];
     for (std::uint8_t& byte : secret) byte = std::uint8_t(entropy());
     const KRIString temporary = path + "." + RadixFormat(entropy(), 16, 8) + RadixFormat(entropy(), 16, 8);
-    fs::FileHandle file = fs::OpenFile(temporary.CStr(), fs::FileAccess::kWrite, fs::FileCreation::kCreateNew,
+    fs::FileHandle file = fs::OpenFile(SystemPath(temporary), fs::FileAccess::kWrite, fs::FileCreation::kCreateNew,
                                        fs::FileSharing::kNone, fs::FilePermissions::kOwnerOnly);
     const bool written =
         file.IsValid() && fs::WriteAt(file, 0, secret, sizeof secret) == std::ptrdiff_t(sizeof secret);
     fs::Close(file);
     SecureWipe(secret, sizeof secret);
-    if (!written || !fs::MoveItem(temporary.CStr(), path.CStr())) fs::RemoveFile(temporary.CStr());
+    if (!written || !fs::MoveItem(SystemPath(temporary), SystemPath(path))) fs::RemoveFile(SystemPath(temporary));
 }
 
 constexpr char kAttemptName[] = "Attempt";
@@ -57,7 +58,7 @@ bool LoadReportSecret(const KRIString& folder, std::uint8_t secret[kReportSecret
     KRIString path;
     if (!FolderPath(folder, kReportSecretFileName, path)) return false;
     fs::ItemStatus status;
-    if (!fs::ReadItemStatus(path.CStr(), status)) PublishNewSecret(path);
+    if (!fs::ReadItemStatus(SystemPath(path), status)) PublishNewSecret(path);
     return ReadSecret(path, secret);
 }
 

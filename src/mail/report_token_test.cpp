@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -102,6 +103,17 @@ TEST(LoadReportSecret, RefusesAFileOfTheWrongSize) {
     std::fclose(file);
     std::uint8_t secret[kReportSecretSize];
     EXPECT_FALSE(LoadReportSecret(folder.Text().c_str(), secret));
+}
+
+// A folder text the system would cut at its NUL names no folder: the secret file its
+// first part names is not read.
+TEST(LoadReportSecret, AFolderWithANulNamesNoSecret) {
+    TemporaryFolder folder;
+    std::uint8_t secret[kReportSecretSize];
+    ASSERT_TRUE(LoadReportSecret(folder.Text().c_str(), secret));
+    const std::string cut = (folder.Path() / kReportSecretFileName).string() + std::string(1, '\0');
+    EXPECT_FALSE(LoadReportSecret(KRIString(cut.data(), std::uint32_t(cut.size())), secret));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()), {}), 1);
 }
 
 TEST(SameToken, ComparesWholeTexts) {

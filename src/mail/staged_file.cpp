@@ -4,6 +4,7 @@
 #include <random>
 #include <vector>
 
+#include "files/system_path.h"
 #include "foundation/text_utilities.h"
 #include "mail/folder_path.h"
 #include "platform/file_handle.h"
@@ -26,14 +27,14 @@ KRIString TemporaryName() {
 }
 
 bool WriteNew(const KRIString& path, const KRIString& content) {
-    fs::FileHandle file = fs::OpenFile(path.CStr(), fs::FileAccess::kWrite, fs::FileCreation::kCreateNew,
+    fs::FileHandle file = fs::OpenFile(SystemPath(path), fs::FileAccess::kWrite, fs::FileCreation::kCreateNew,
                                        fs::FileSharing::kNone, fs::FilePermissions::kOwnerOnly);
     if (!file.IsValid()) return false;
     const bool written =
         fs::WriteAt(file, 0, content.CStr(), content.Length()) == std::ptrdiff_t(content.Length()) &&
         fs::FlushFile(file);
     fs::Close(file);
-    if (!written) fs::RemoveFile(path.CStr());
+    if (!written) fs::RemoveFile(SystemPath(path));
     return written;
 }
 
@@ -42,7 +43,7 @@ bool IsHexDigit(char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'
 }  // namespace
 
 StagedFile::~StagedFile() {
-    if (!temporary_.IsEmpty()) fs::RemoveFile(temporary_.CStr());
+    if (!temporary_.IsEmpty()) fs::RemoveFile(SystemPath(temporary_));
 }
 
 bool StagedFile::Write(const KRIString& folder, const KRIString& content) {
@@ -57,20 +58,20 @@ bool StagedFile::Write(const KRIString& folder, const KRIString& content) {
 bool StagedFile::MoveTo(const KRIString& name) {
     KRIString path;
     if (temporary_.IsEmpty() || !FolderPath(folder_, name, path) ||
-        !fs::MoveItem(temporary_.CStr(), path.CStr()))
+        !fs::MoveItem(SystemPath(temporary_), SystemPath(path)))
         return false;
     temporary_.Clear();
     // The file is whole on disk; its new name must be too before anybody relies on it.
-    fs::FlushFolder(folder_.CStr());
+    fs::FlushFolder(SystemPath(folder_));
     return true;
 }
 
 bool HaveOwnerOnlyFolder(const KRIString& path) {
     fs::ItemStatus status;
-    if (fs::ReadItemStatus(path.CStr(), status)) return status.kind == fs::ItemKind::kFolder;
+    if (fs::ReadItemStatus(SystemPath(path), status)) return status.kind == fs::ItemKind::kFolder;
     // Another thread may make it at the same moment; what counts is that it is there.
-    return fs::MakeFolder(path.CStr(), fs::FilePermissions::kOwnerOnly) ||
-           (fs::ReadItemStatus(path.CStr(), status) && status.kind == fs::ItemKind::kFolder);
+    return fs::MakeFolder(SystemPath(path), fs::FolderPermissions::kOwnerOnly) ||
+           (fs::ReadItemStatus(SystemPath(path), status) && status.kind == fs::ItemKind::kFolder);
 }
 
 bool IsStagedTemporary(const KRIString& name) {
@@ -89,18 +90,18 @@ void RemoveStaleTemporaries(const KRIString& folder, std::int64_t maxAgeSeconds)
     const std::int64_t oldest = std::int64_t(std::time(nullptr)) - maxAgeSeconds;
     std::vector<KRIString> stale;
     {
-        fs::FolderReader reader(folder.CStr());
+        fs::FolderReader reader(SystemPath(folder));
         fs::FolderEntry entry;
         KRIString path;
         fs::ItemStatus status;
         while (reader.Next(entry)) {
             if (entry.isFolder || !IsStagedTemporary(entry.name) || !FolderPath(folder, entry.name, path))
                 continue;
-            if (fs::ReadItemStatus(path.CStr(), status) && status.modifiedSeconds < oldest)
+            if (fs::ReadItemStatus(SystemPath(path), status) && status.modifiedSeconds < oldest)
                 stale.push_back(path);
         }
     }
-    for (const KRIString& path : stale) fs::RemoveFile(path.CStr());
+    for (const KRIString& path : stale) fs::RemoveFile(SystemPath(path));
 }
 
 }  // namespace kri

@@ -1,7 +1,8 @@
-// The clocks the module reads: the local wall-clock time broken down, the server's
-// standard time-zone bias, and a monotonic millisecond count for time-outs. The wall
-// clock sits behind the Clock interface so that tests can freeze it (FrozenClock in
-// frozen_clock.h); the module reads it through CurrentClock.
+// The clocks the module reads: the local wall-clock time broken down, with the bias of
+// the server's time zone in effect at that moment (summer time included), and a monotonic
+// millisecond count for time-outs. The wall clock sits behind the Clock interface so
+// that tests can freeze it (FrozenClock in frozen_clock.h); the module reads it through
+// CurrentClock.
 //
 // Thread rules: SystemClock and CurrentClock may be used from any thread. InstallClock
 // is for tests only: call it before the code under test reads the clock, and restore
@@ -12,7 +13,7 @@
 
 namespace kri::platform {
 
-// A moment of local time, broken down.
+// A moment of local time, broken down, with the zone's bias at that moment.
 struct LocalTime {
     int year = 1970;      // four digits
     int month = 1;        // 1..12
@@ -22,25 +23,26 @@ struct LocalTime {
     int second = 0;       // 0..60 (60 only in a leap second)
     int millisecond = 0;  // 0..999
     int dayOfWeek = 4;    // 0 = Sunday .. 6 = Saturday
+    // Minutes west of UTC in effect at this moment: UTC = local time + bias. 300 for New
+    // York in winter and 240 in its summer time, -330 for India.
+    int biasMinutes = 0;
 
     bool operator==(const LocalTime&) const = default;
 };
 
-// A source of local time and of the zone's standard bias.
+// A source of local time.
 class Clock {
  public:
     virtual ~Clock() = default;
 
-    // The present moment in the server's local time.
+    // The present moment in the server's local time, with the bias then in effect. The
+    // time and the bias come from one reading, so they agree also across a change
+    // between standard and summer time.
     virtual LocalTime Now() const = 0;
-
-    // The standard (not daylight-saving) bias of the server's time zone in minutes west
-    // of UTC: UTC = local standard time + bias. 300 for US Eastern, -330 for India.
-    virtual int StandardBiasMinutes() const = 0;
 };
 
 // The operating system's clock and time zone (the TZ setting on POSIX, read anew on
-// every call).
+// every call; the system's zone on Windows).
 const Clock& SystemClock();
 
 // The clock the module reads: the installed one, or SystemClock when none is.

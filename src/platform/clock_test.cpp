@@ -22,8 +22,9 @@ TEST(InstalledClockTest, FrozenClockStandsInUntilRemoved) {
     const FrozenClock frozen(moment, 300);
     EXPECT_EQ(&CurrentClock(), &SystemClock());
     InstallClock(&frozen);
+    moment.biasMinutes = 300;
     EXPECT_EQ(CurrentClock().Now(), moment);
-    EXPECT_EQ(CurrentClock().StandardBiasMinutes(), 300);
+    EXPECT_EQ(CurrentClock().Now().biasMinutes, 300);
     InstallClock(nullptr);
     EXPECT_EQ(&CurrentClock(), &SystemClock());
 }

@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/path.h"
 #include "platform/system_handle.h"
 
 namespace kri::platform {
@@ -38,11 +39,18 @@ enum class FilePermissions {
     kOwnerOnly,  // 0600 for a file that is created, 0700 for a folder: for secrets and mail
 };
 
-// Opens the regular file at path. Returns an invalid handle when the path is null or
-// empty, the disposition or the sharing refuses, the path is not a regular file, or the
-// system refuses. A refused open leaves an existing file as it was.
-FileHandle OpenFile(const char* path, FileAccess access, FileCreation creation,
+// Opens the regular file at path. Returns an invalid handle when the path is not usable
+// (path.h), the disposition or the sharing refuses, the path is not a regular file, or
+// the system refuses. A refused open leaves an existing file as it was.
+FileHandle OpenFile(PathView path, FileAccess access, FileCreation creation,
                     FileSharing sharing, FilePermissions permissions = FilePermissions::kDefault);
+
+// Opens the existing regular file at path for reading, as OpenFile does, provided that
+// the file lies inside the folder at folder once every symbolic link, "." and ".." of
+// both paths is followed: a link inside the folder to an item outside it does not pass.
+// The file checked is the file opened. An invalid handle otherwise, also when either
+// path is not usable or cannot be resolved.
+FileHandle OpenFileInside(PathView folder, PathView path, FileSharing sharing);
 
 // Reads up to count bytes at offset into buffer. Returns the count read, fewer at the
 // end of the file or when the system refused the rest, or -1 when an error let nothing

@@ -1,5 +1,6 @@
 #include "platform/file_handle.h"
 
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -7,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/test_folder.h"
+#include "platform/test_links.h"
 
 namespace kri::platform {
 namespace {
@@ -18,7 +20,7 @@ class FileHandleTest : public ::testing::Test {
     // Opens name in the test folder.
     FileHandle Open(const std::string& name, FileAccess access, FileCreation creation,
                     FileSharing sharing, FilePermissions permissions = FilePermissions::kDefault) {
-        return OpenFile(folder_.Path(name).c_str(), access, creation, sharing, permissions);
+        return OpenFile(PathView(folder_.Path(name)), access, creation, sharing, permissions);
     }
 
     // The text at offset, up to count bytes.
@@ -178,15 +180,15 @@ TEST_F(FileHandleTest, RefusesWhatIsNoRegularFile) {
     std::filesystem::create_directory(folder_.Path("folder"));
     struct Row {
         const char* name;
-        const char* path;
+        PathView path;
         FileAccess access;
     };
     const std::string folder = folder_.Path("folder");
     const Row rows[] = {
-        {"folder", folder.c_str(), FileAccess::kRead},
-        {"folder for writing", folder.c_str(), FileAccess::kWrite},
-        {"empty path", "", FileAccess::kRead},
-        {"null path", nullptr, FileAccess::kRead},
+        {"folder", PathView(folder), FileAccess::kRead},
+        {"folder for writing", PathView(folder), FileAccess::kWrite},
+        {"empty path", PathView(""), FileAccess::kRead},
+        {"null path", PathView(nullptr, 0), FileAccess::kRead},
     };
     for (const Row& row : rows) {
         FileHandle file = OpenFile(row.path, row.access, FileCreation::kOpenExisting,
@@ -194,6 +196,99 @@ TEST_F(FileHandleTest, RefusesWhatIsNoRegularFile) {
         EXPECT_FALSE(file.IsValid()) << row.name;
         Close(file);
     }
+}
+
+// A module folder with files, links and neighbours around it, for OpenFileInside:
+//   module/file.txt "in", module/sub/deep.txt "deep", module-twin/x.txt, outside/secret.txt,
+//   the links module/link-in-file, module/link-in-folder (to module/sub),
+//   module/link-out-file (to outside/secret.txt), module/link-out-folder (to outside) and
+//   module-link (to module).
+// A Windows run under Wine, whose programs cannot make links, is given the same layout
+// made beforehand by cmake/make_link_farm.cmake, in QUILLET_LINK_FARM.
+class OpenFileInsideTest : public ::testing::Test {
+ protected:
+    void SetUp() override {
+        if (const char* farm = std::getenv("QUILLET_LINK_FARM")) {
+            root_ = farm;
+            linked_ = true;
+            return;
+        }
+        ASSERT_TRUE(folder_.IsMade());
+        root_ = folder_.Path();
+        for (const char* name : {"module", "module/sub", "module-twin", "outside"})
+            ASSERT_TRUE(std::filesystem::create_directory(At(name)));
+        folder_.Write(Native("module/file.txt"), "in");
+        folder_.Write(Native("module/sub/deep.txt"), "deep");
+        folder_.Write(Native("module-twin/x.txt"), "twin");
+        folder_.Write(Native("outside/secret.txt"), "secret");
+        linked_ = MakeLink(At("module/link-in-file"), At("module/file.txt"), false) &&
+                  MakeLink(At("module/link-in-folder"), At("module/sub"), true) &&
+                  MakeLink(At("module/link-out-file"), At("outside/secret.txt"), false) &&
+                  MakeLink(At("module/link-out-folder"), At("outside"), true) &&
+                  MakeLink(At("module-link"), At("module"), true);
+    }
+
+    // The path of a slash-separated name inside the root, with the platform's separator.
+    std::string At(const std::string& name) const { return root_ + kPathSeparator + Native(name); }
+    static std::string Native(std::string name) {
+        for (char& c : name)
+            if (c == '/') c = kPathSeparator;
+        return name;
+    }
+
+    // What OpenFileInside gives for path inside folder: the file's text, or "refused".
+    static std::string Opened(const std::string& folder, const std::string& path) {
+        FileHandle file = OpenFileInside(PathView(folder), PathView(path), FileSharing::kReaders);
+        if (!file.IsValid()) return "refused";
+        std::string text(16, '\0');
+        const std::ptrdiff_t got = ReadAt(file, 0, text.data(), text.size());
+        Close(file);
+        text.resize(got < 0 ? 0 : static_cast<std::size_t>(got));
+        return text;
+    }
+
+    struct Row {
+        const char* name;
+        std::string folder, path, expected;
+    };
+
+    TestFolder folder_;
+    std::string root_;
+    bool linked_ = false;
+};
+
+TEST_F(OpenFileInsideTest, TheResolvedFileMustLieInsideTheFolder) {
+    const std::string module = At("module");
+    const Row rows[] = {
+        {"a file inside", module, At("module/file.txt"), "in"},
+        {"a file in a subfolder", module, At("module/sub/deep.txt"), "deep"},
+        {"the folder with a trailing separator", module + kPathSeparator, At("module/file.txt"), "in"},
+        {"a climb out and back", module, At("module/sub/../file.txt"), "in"},
+        {"a climb out of the folder", At("module/sub"), At("module/sub/../file.txt"), "refused"},
+        {"a neighbour whose name starts alike", module, At("module-twin/x.txt"), "refused"},
+        {"a file outside", module, At("outside/secret.txt"), "refused"},
+        {"a missing file", module, At("module/none.txt"), "refused"},
+        {"a missing folder", At("none"), At("module/file.txt"), "refused"},
+        {"the folder itself", module, module, "refused"},
+        {"no folder", "", At("module/file.txt"), "refused"},
+    };
+    for (const Row& row : rows) EXPECT_EQ(Opened(row.folder, row.path), row.expected) << row.name;
+}
+
+TEST_F(OpenFileInsideTest, LinksAreFollowedBeforeTheCheck) {
+    if (!linked_) GTEST_SKIP() << "the system makes no symbolic links here";
+    const std::string module = At("module");
+    const Row rows[] = {
+        {"a link to a file inside", module, At("module/link-in-file"), "in"},
+        {"a link to a folder inside", module, At("module/link-in-folder/deep.txt"), "deep"},
+        {"a link to a file outside", module, At("module/link-out-file"), "refused"},
+        {"a link to a folder outside", module, At("module/link-out-folder/secret.txt"), "refused"},
+        {"the folder reached through a link", At("module-link"), At("module-link/file.txt"), "in"},
+        {"the folder through a link, the file directly", At("module-link"), At("module/file.txt"), "in"},
+        {"a file outside, the folder through a link", At("module-link"), At("outside/secret.txt"),
+         "refused"},
+    };
+    for (const Row& row : rows) EXPECT_EQ(Opened(row.folder, row.path), row.expected) << row.name;
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Calls on file-system items named by path: status, move, remove, make a folder, and
 // reading a folder's entries. Paths are passed to the system exactly as given (relative
-// ones are taken from the process's current folder). Nothing here throws; every call
+// ones are taken from the process's current folder); an empty path and one holding a NUL
+// byte name nothing, so every call on one fails (path.h). Nothing here throws; every call
 // reports success or failure.
 //
 // Thread rules: every function may be called from any thread; a FolderReader is used
@@ -9,7 +10,7 @@
 
 #include <cstdint>
 
-#include "platform/file_handle.h"
+#include "platform/path.h"
 
 namespace kri::platform {
 
@@ -23,28 +24,33 @@ struct ItemStatus {
 };
 
 // Reads the status of path into status. Returns false, with status.kind kNone, when
-// the path is null or empty, names nothing or cannot be examined.
-bool ReadItemStatus(const char* path, ItemStatus& status);
+// the path is not usable, names nothing or cannot be examined.
+bool ReadItemStatus(PathView path, ItemStatus& status);
 
 // Moves (renames) the item at from to the path to. Never replaces an existing item:
 // returns false when to exists, from does not, or the system refuses.
-bool MoveItem(const char* from, const char* to);
+bool MoveItem(PathView from, PathView to);
 
 // Removes the file at path. Returns false when it is a folder or cannot be removed.
-bool RemoveFile(const char* path);
+bool RemoveFile(PathView path);
 
 // Removes the folder at path. Returns false when it is not empty or cannot be removed.
-bool RemoveFolder(const char* path);
+bool RemoveFolder(PathView path);
+
+enum class FolderPermissions {
+    kDefault,    // 0777 less the umask on POSIX; what the parent passes on, on Windows
+    kOwnerOnly,  // 0700 on POSIX; on Windows an access list for the process's user alone,
+                 // which files and folders made inside inherit: for stored mail
+};
 
 // Makes one folder at path; its parent must exist. Returns false when path exists or
-// the folder cannot be made. kOwnerOnly makes it 0700 whatever the umask (on Windows, an
-// access list that admits the process's user alone).
-bool MakeFolder(const char* path, FilePermissions permissions = FilePermissions::kDefault);
+// the folder cannot be made.
+bool MakeFolder(PathView path, FolderPermissions permissions = FolderPermissions::kDefault);
 
 // Makes the entries of the folder at path durable, so that a file just moved into it is
 // found there after a power cut (POSIX syncs the folder; Windows journals its entries
 // and needs nothing). False when the folder cannot be opened or synced.
-bool FlushFolder(const char* path);
+bool FlushFolder(PathView path);
 
 // One entry of a folder, as FolderReader::Next reports it.
 struct FolderEntry {
@@ -57,7 +63,7 @@ struct FolderEntry {
 class FolderReader {
  public:
     // Opens the folder at path; IsOpen tells whether that worked.
-    explicit FolderReader(const char* path);
+    explicit FolderReader(PathView path);
     ~FolderReader();
     FolderReader(const FolderReader&) = delete;
     FolderReader& operator=(const FolderReader&) = delete;

@@ -1,7 +1,9 @@
 // The rule that keeps a kriSendMail "attachmentFileLocation" inside the module folder:
 // the location is joined to that folder, so an absolute location ("/etc/passwd",
 // "\\server\share", "C:\x") or one with a ".." segment ("../../secret") could name any
-// file the server can read and mail it away. Such a location is refused.
+// file the server can read and mail it away. Such a location is refused. The text is the
+// first check; the file opened must also lie inside the folder once every link is
+// followed (KRIFileSource).
 //
 // Thread rules: stateless; safe from any thread.
 #pragma once

@@ -46,6 +46,34 @@ TEST(FailedMailEdit, FormShowsTheRecordEscaped) {
     EXPECT_NE(desk.html.find(expected), std::string::npos) << desk.html;
 }
 
+TEST(FailedMailEdit, StoredBodyShownAsText) {
+    struct Case {
+        const char* name;
+        std::string stored;  // the message file
+        std::string shown;   // between <pre> and </pre>
+    } cases[] = {
+        {"header zone skipped, stops at the end line",
+         "Subject: s\r\nTo: t@x\r\n\r\nHello\r\nagain\r\n.\r\nafter\r\n", "Hello\r\nagain\r\n"},
+        {"a script in the body",
+         "Subject: s\r\n\r\n<script>alert(1)</script>\r\n.\r\n",
+         "&lt;script&gt;alert(1)&lt;/script&gt;\r\n"},
+        {"the end of the pre block and a reference",
+         "Subject: s\r\n\r\n</pre><b>&amp;\"'\r\n.\r\n", "&lt;/pre&gt;&lt;b&gt;&amp;amp;&quot;&#39;\r\n"},
+    };
+    for (const Case& c : cases) {
+        AdminDesk desk;
+        desk.Seed(1);
+        desk.folder.Write("msg245173158541600", c.stored);
+        desk.Post({{"kriSendMailAction", "Edit"},
+                   {"kriSendMailRecordID", "1"},
+                   {"kriSendMailMessageID", "245173158541600"},
+                   {"kriSendMailPage", "1"}});
+        EXPECT_EQ(desk.Run(), code::kOk) << c.name;
+        const std::string pre = "<p>Message text:</p>\r\n<pre>" + c.shown + "</pre>";
+        EXPECT_NE(desk.html.find(pre), std::string::npos) << c.name << "\n" << desk.html;
+    }
+}
+
 TEST(FailedMailEdit, RecordThatCannotBeFound) {
     struct Case {
         const char* name;

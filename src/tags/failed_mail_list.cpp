@@ -92,9 +92,11 @@ std::uint32_t AppendRecords(AdminScreen& screen, std::int32_t requested) {
     const std::int64_t pages = (std::int64_t(count) + size - 1) / size;
     const std::int64_t page = requested < 1 ? 1 : (requested > pages ? pages : requested);
     const std::int64_t skipped = (page - 1) * size;
+    // A search leaves the cursor before the first record; the page starts from there.
+    std::uint32_t result = Moved(screen, MoveFirst(screen.request, screen.handle));
+    if (result != code::kOk) return result;
     if (skipped > 0) {
-        const std::uint32_t result =
-            Moved(screen, MoveBy(screen.request, screen.handle, std::int32_t(skipped)));
+        result = Moved(screen, MoveBy(screen.request, screen.handle, std::int32_t(skipped)));
         if (result != code::kOk) return result;
     }
     screen.output +=
@@ -106,7 +108,7 @@ std::uint32_t AppendRecords(AdminScreen& screen, std::int32_t requested) {
         std::int64_t(count) - skipped < size ? std::int64_t(count) - skipped : size;
     for (std::int64_t row = 0; row < shown; ++row) {
         if (row > 0) {
-            const std::uint32_t result = Moved(screen, MoveNext(screen.request, screen.handle));
+            result = Moved(screen, MoveNext(screen.request, screen.handle));
             if (result != code::kOk) return result;
         }
         AppendRecordRow(screen, std::int32_t(page), std::int32_t(row));

@@ -218,6 +218,16 @@ TEST(FailedMailList, FilesAreListedWhenNoRecordIs) {
     EXPECT_NE(desk.html.find("<li>msg245173158599999</li>"), std::string::npos);
 }
 
+// A data folder the system would cut at its NUL names no folder: the files of the folder
+// its first part names are not listed.
+TEST(FailedMailList, ADataFolderWithANulListsNoFiles) {
+    AdminDesk desk;
+    desk.folder.Write("msg245173158599999", "never reported\r\n");
+    desk.host.DataFolder("QV", desk.folder.Path() + std::string(1, '\0') + "elsewhere");
+    EXPECT_EQ(desk.Run(), code::kOk);
+    EXPECT_EQ(desk.html.find("msg245173158599999"), std::string::npos);
+}
+
 TEST(FailedMailList, FailedSearchIsReported) {
     AdminDesk desk;
     desk.Seed(3);

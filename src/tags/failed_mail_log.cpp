@@ -22,6 +22,13 @@ constexpr LogField kLayout[kFieldCount] = {
 
 constexpr const char* kTagName = "kriSendMail";
 
+// Says that a layout was begun and a field add then failed, so the next opening finishes
+// the layout instead of calling the log one of the wrong layout. It lives among the
+// region's preferences because the host's database has no way to mark the log itself,
+// and a log of too few fields that no one began here must stay as it is.
+constexpr const char* kUnfinishedLayoutKey = "failedMailLogLayout";
+constexpr const char* kUnfinished = "unfinished";
+
 KRIString Quoted() { return KRIString("&quot;") + kDatabaseName + "&quot;"; }
 
 KRIString UnableToOpen(const char* ending) { return UnableTo("open the", ending); }
@@ -33,6 +40,24 @@ void ReportWrongLayout(KRIRequest& request) {
         "The " + Quoted() + " database is not the proper database layout for " + kTagName + " use.",
         "Delete the " + Quoted() + " database and " + kTagName +
             " will recreate it automatically.");
+}
+
+bool LayoutLeftUnfinished(KRIRequest& request) {
+    KRIString value;
+    GetPreference(request, kUnfinishedLayoutKey, value, KRIString());
+    return value == kUnfinished;
+}
+
+// Adds the fields of the layout that follow the first `present`, in order, under the
+// unfinished mark. Returns 0, or the failing call's result (reported and logged).
+std::uint32_t AddMissingFields(KRIRequest& request, DatabaseHandle handle, std::uint32_t present) {
+    SetPreference(request, kUnfinishedLayoutKey, kUnfinished);
+    for (std::uint32_t i = present; i < kFieldCount; ++i) {
+        const std::uint32_t result = DatabaseAddField(request, handle, kLayout[i].name, kLayout[i].descriptor);
+        if (result != code::kOk) return CheckLogCall(request, result, UnableTo("add a field to the"));
+    }
+    RemovePreference(request, kUnfinishedLayoutKey);
+    return code::kOk;
 }
 
 }  // namespace
@@ -60,14 +85,20 @@ KRIString MessageIdSearch(const KRIString& id) { return KRIString(kMessageId) + 
 
 std::uint32_t EnsureLogLayout(KRIRequest& request, DatabaseHandle& handle) {
     DatabaseClose(request, handle);
-    const std::uint32_t result =
+    std::uint32_t result =
         CheckLogCall(request, DatabaseOpen(request, kDatabaseName, code::kAccessExclusive, handle),
                      UnableToOpen(" for exclusive access."));
     if (result != code::kOk) return result;
-    for (const LogField& field : kLayout) {
-        if (DatabaseAddField(request, handle, field.name, field.descriptor) != code::kOk) break;
+    // Counted again: another request may have made or finished the layout meanwhile.
+    const std::uint32_t present = DatabaseFieldCount(request, handle);
+    if (present < kFieldCount) {
+        result = AddMissingFields(request, handle, present);
+    } else if (present > kFieldCount) {
+        ReportWrongLayout(request);
+        result = code::kUnknownError;
     }
     DatabaseClose(request, handle);
+    if (result != code::kOk) return result;
     return CheckLogCall(request, DatabaseOpen(request, kDatabaseName, code::kAccessShared, handle),
                         UnableToOpen(" for shared access."));
 }
@@ -86,15 +117,15 @@ std::uint32_t OpenFailedMailLog(KRIRequest& request, DatabaseHandle& handle) {
     }
     const std::uint32_t fields = DatabaseFieldCount(request, handle);
     if (fields == kFieldCount) return code::kOk;
-    if (fields == 0) {
-        result = EnsureLogLayout(request, handle);
-        if (result == code::kOk) return code::kOk;
-        DatabaseEnd(request);
-        return result;
+    if (fields != 0 && (fields > kFieldCount || !LayoutLeftUnfinished(request))) {
+        ReportWrongLayout(request);
+        CloseFailedMailLog(request, handle);
+        return code::kUnknownError;
     }
-    ReportWrongLayout(request);
-    CloseFailedMailLog(request, handle);
-    return code::kUnknownError;
+    result = EnsureLogLayout(request, handle);
+    if (result == code::kOk) return code::kOk;
+    DatabaseEnd(request);
+    return result;
 }
 
 void CloseFailedMailLog(KRIRequest& request, DatabaseHandle handle) {

@@ -63,13 +63,18 @@ KRIString MessageFileName(const KRIString& messageId);
 // The search text that selects the record of a message id.
 KRIString MessageIdSearch(const KRIString& id);
 
-// Makes the layout of a new, empty log: reopens it exclusively, adds the 11 fields in
-// order (stopping at the first failure), and reopens it shared into handle. Returns 0
-// with handle open, or the failing result with handle closed.
+// Makes the layout of a new, empty log, or finishes one that a failed field add left
+// short: reopens the log exclusively, adds the fields it lacks in order (stopping at the
+// first failure, which is reported), and reopens it shared into handle. Returns 0 with
+// handle open on the 11 fields, or the failing result with handle closed. While fields
+// are being added a region preference marks the layout unfinished, so that the next
+// opening, in this region, finishes what a failure left.
 std::uint32_t EnsureLogLayout(KRIRequest& request, DatabaseHandle& handle);
 
-// Starts the session, opens the log shared and checks its layout. Returns 0 with handle
-// open, or the failing result with nothing left open or started.
+// Starts the session, opens the log shared and checks its layout: 11 fields pass; no
+// field, or too few under the unfinished mark, get EnsureLogLayout; any other count is
+// the wrong layout, reported and left unchanged. Returns 0 with handle open, or the
+// failing result with nothing left open or started.
 std::uint32_t OpenFailedMailLog(KRIRequest& request, DatabaseHandle& handle);
 
 // Closes handle and ends the session.

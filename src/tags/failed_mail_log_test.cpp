@@ -18,6 +18,7 @@ using test::FakeHost;
 using test::InstallMemoryDatabase;
 using test::kLogName;
 using test::MemoryDatabase;
+using test::ShareMemoryDatabase;
 
 const std::string kContact = "Contact the system administrator and report this problem.";
 const std::string kQuoted = "&quot;__KRIDB__SendMail_Log__&quot;";
@@ -114,6 +115,54 @@ TEST(FailedMailLogFailures, EachFailingStepIsReportedAndLogged) {
         EXPECT_EQ(database.OpenHandles(), 0u) << c.name;
         EXPECT_EQ(database.OpenSessions(), 0) << c.name;
     }
+}
+
+TEST(FailedMailLogFailures, AFailedFieldAddIsReportedAndFinishedNextTime) {
+    const std::string message =
+        "The database system was unable to add a field to the " + kQuoted + " database.";
+    for (std::uint32_t failing = 0; failing < kri::failed_mail_log::kFieldCount; ++failing) {
+        FakeHost host;
+        MemoryDatabase& database = InstallMemoryDatabase(host);
+        host.Fail(code::kFieldAdd, int(failing));
+        KRIRequest request = host.Request(code::kTag);
+        DatabaseHandle handle = 0;
+        EXPECT_EQ(OpenFailedMailLog(request, handle), code::kUnknownError) << failing;
+        EXPECT_EQ(host.Errors(), (FakeHost::Pairs{{message, kContact}})) << failing;
+        EXPECT_EQ(host.LogLines(), std::vector<std::string>{message}) << failing;
+        EXPECT_EQ(database.OpenHandles(), 0u) << failing;
+        EXPECT_EQ(database.OpenSessions(), 0) << failing;
+        EXPECT_EQ(database.Layout(kLogName).size(), failing);
+
+        KRIRequest next = host.Request(code::kTag);
+        ASSERT_EQ(OpenFailedMailLog(next, handle), code::kOk) << failing;
+        EXPECT_EQ(database.Layout(kLogName), test::LogLayout()) << failing;
+        EXPECT_EQ(RecordCreate(next, handle), code::kOk);
+        EXPECT_EQ(FieldSetText(next, handle, "Info", "usable"), code::kOk) << failing;
+        EXPECT_EQ(RecordAdd(next, handle), code::kOk);
+        CloseFailedMailLog(next, handle);
+        EXPECT_EQ(database.Records(kLogName).size(), 1u) << failing;
+        EXPECT_EQ(host.Errors().size(), 1u) << "nothing more to report, " << failing;
+        EXPECT_EQ(database.OpenSessions(), 0) << failing;
+    }
+}
+
+TEST(FailedMailLogFailures, AShortLayoutNoOneBeganHereStaysWrong) {
+    FakeHost host;
+    MemoryDatabase& database = InstallMemoryDatabase(host);
+    host.Fail(code::kFieldAdd, 3);
+    KRIRequest request = host.Request(code::kTag);
+    DatabaseHandle handle = 0;
+    EXPECT_NE(OpenFailedMailLog(request, handle), code::kOk);
+    // Another region, or a server whose preferences were lost: no mark says the layout
+    // was begun here.
+    FakeHost other;
+    ShareMemoryDatabase(other, database);
+    KRIRequest elsewhere = other.Request(code::kTag);
+    EXPECT_EQ(OpenFailedMailLog(elsewhere, handle), code::kUnknownError);
+    EXPECT_EQ(database.Layout(kLogName).size(), 3u);
+    ASSERT_EQ(other.Errors().size(), 1u);
+    EXPECT_EQ(other.Errors()[0].first,
+              "The " + kQuoted + " database is not the proper database layout for kriSendMail use.");
 }
 
 }  // namespace

@@ -1,10 +1,11 @@
 #include "tags/file_source.h"
 
+#include "files/system_path.h"
+
 namespace fs = kri::platform;
 
-KRIFileSource::KRIFileSource(const KRIString& path)
-    : file_(fs::OpenFile(path.CStr(), fs::FileAccess::kRead, fs::FileCreation::kOpenExisting,
-                         fs::FileSharing::kReaders)) {
+KRIFileSource::KRIFileSource(const KRIString& folder, const KRIString& path)
+    : file_(fs::OpenFileInside(kri::SystemPath(folder), kri::SystemPath(path), fs::FileSharing::kReaders)) {
     if (file_.IsValid() && !fs::FileSize(file_, size_)) size_ = 0;
 }
 

@@ -1,7 +1,9 @@
 // KRIFileSource: hands out the bytes of one file in order, for an attachment that
-// kriSendMail reads from disk. The file is opened read-only (others may read it too)
-// and read 2048 bytes at a time from where the last read ended, until the size it had
-// when opened is used up or a read fails.
+// kriSendMail reads from disk. The file is opened read-only (others may read it too), and
+// only when it lies inside the module folder once every link is followed, so a link
+// there to a file or folder elsewhere attaches nothing. It is read 2048 bytes at a time
+// from where the last read ended, until the size it had when opened is used up or a read
+// fails.
 //
 // Thread rules: a source is used by one thread at a time. Not copyable: it owns the open
 // file, closed on destruction.
@@ -17,7 +19,8 @@ class KRIFileSource final : public KRIByteSource {
  public:
     static constexpr std::uint32_t kBufferSize = 2048;
 
-    explicit KRIFileSource(const KRIString& path);
+    // Opens the file at path if it lies inside folder.
+    KRIFileSource(const KRIString& folder, const KRIString& path);
     ~KRIFileSource() override;
     KRIFileSource(const KRIFileSource&) = delete;
     KRIFileSource& operator=(const KRIFileSource&) = delete;

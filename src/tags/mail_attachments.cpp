@@ -1,5 +1,6 @@
 #include "tags/mail_attachments.h"
 
+#include "files/system_path.h"
 #include "host/host_calls.h"
 #include "platform/file_system.h"
 #include "tags/attachment_location.h"
@@ -20,12 +21,22 @@ void AddDataAttachments(KRIRequest& request, KRIMailRequest& mail) {
     }
 }
 
-void AddFileAttachment(const KRIString& path, const KRIString& location, KRIMailRequest& mail) {
+// A location that passed the text check and names a file: it is attached only when the
+// file opened lies inside the module folder with every link followed.
+void AddFileAttachment(KRIRequest& request, const KRIString& folder, const KRIString& location,
+                       KRIMailRequest& mail) {
+    const KRIString path = folder + location;
     platform::ItemStatus status;
-    if (!platform::ReadItemStatus(path.CStr(), status) || status.kind != platform::ItemKind::kFile)
+    if (!platform::ReadItemStatus(SystemPath(path), status) || status.kind != platform::ItemKind::kFile)
         return;
-    KRIFileSource source(path);
-    if (!source.IsOpen()) return;
+    KRIFileSource source(folder, path);
+    if (!source.IsOpen()) {
+        WriteLog(request,
+                 "kriSendMail: an attachmentFileLocation that could not be read inside the module "
+                 "folder (a link to a file outside it, or a file the server may not read) was left "
+                 "out of the message.");
+        return;
+    }
     const std::int32_t length =
         source.Size() <= INT32_MAX ? std::int32_t(source.Size()) : kUnknownLength;
     mail.AddAttachment(source, AttachmentName(location), length);
@@ -37,7 +48,7 @@ void AddFileAttachments(KRIRequest& request, KRIMailRequest& mail) {
     for (std::uint32_t i = 0;
          GetParameter(request, send_mail::kAttachmentFileLocation, i, location, KRIString()); ++i) {
         if (IsConfinedLocation(location)) {
-            AddFileAttachment(folder + location, location, mail);
+            AddFileAttachment(request, folder, location, mail);
         } else {
             WriteLog(
                 request,

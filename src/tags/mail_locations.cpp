@@ -2,7 +2,6 @@
 
 #include "host/host_calls.h"
 #include "host/module_identity.h"
-#include "mail/delivery_pool.h"
 
 namespace kri {
 namespace {
@@ -41,11 +40,7 @@ KRIString EncodedPath(const KRIString& path) {
 
 }  // namespace
 
-KRIString LogFolder(KRIRequest& request) {
-    const KRIString folder = ResolveDataFolder(request, "QV");
-    ResumeOutbox(folder);
-    return folder;
-}
+KRIString LogFolder(KRIRequest& request) { return ResolveDataFolder(request, "QV"); }
 
 bool ScriptFolder(KRIRequest& request, KRIString& folder) {
     const KRIString script = GetCgiVariable(request, "SCRIPT_NAME");

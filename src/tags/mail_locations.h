@@ -7,11 +7,9 @@
 // The folder part of the address is percent-encoded (every byte but letters, digits,
 // "-", ".", "_", "~" and "/"), so a folder with a space, a "#" or a line break still
 // names itself and nothing else; a virtual host that is no plain host name gives no
-// address. The first use of a log folder after the module starts also resumes the
-// messages its outbox holds (delivery_pool.h).
+// address.
 //
-// Thread rules: no state of its own; each call touches only the request of the current
-// call and the delivery pool, which locks for itself.
+// Thread rules: no state; each call touches only the request of the current call.
 #pragma once
 
 #include "foundation/text_string.h"

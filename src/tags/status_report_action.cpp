@@ -1,5 +1,6 @@
 #include "tags/status_report_action.h"
 
+#include "files/system_path.h"
 #include "host/database_calls.h"
 #include "host/four_char_code.h"
 #include "host/host_calls.h"
@@ -102,16 +103,16 @@ bool IsKept(const Report& report, const KRIString& logFolder) {
     platform::ItemStatus status;
     return report.info.EndsWith(kNotStoredNote) ||
            (FolderPath(logFolder, MessageFileName(report.messageDigits), path) &&
-            platform::ReadItemStatus(path.CStr(), status));
+            platform::ReadItemStatus(SystemPath(path), status));
 }
 
-// The change a report makes: a record for the first failure of a kept message; one more
-// attempt, or the removal of the record after a successful resend, for the attempt that
-// follows the ones the record counted. Anything else is stale and changes nothing.
+// The change a report makes: a record for the first failure ("F") of a kept message;
+// for the attempt that follows the ones the record counted, the removal of the record
+// after a successful resend ("S") or, for any other status, one more attempt. Anything
+// else is stale and changes nothing.
 std::uint32_t Record(KRIRequest& request, DatabaseHandle handle, const Report& report,
                      const KRIString& logFolder) {
     const bool failed = report.status == "F";
-    if (!failed && !(report.status == "S")) return code::kOk;
     std::uint32_t result = CheckLogCall(
         request, SelectRecords(request, handle, MessageIdSearch(report.messageId.ToText())),
         UnableTo("search the"));
@@ -130,7 +131,7 @@ std::uint32_t Record(KRIRequest& request, DatabaseHandle handle, const Report& r
         WriteLog(request, kStale);
         return code::kOk;
     }
-    return failed ? CountAttempt(request, handle, report) : DeleteLogged(request, handle);
+    return report.status == "S" ? DeleteLogged(request, handle) : CountAttempt(request, handle, report);
 }
 
 }  // namespace

@@ -5,9 +5,9 @@
 // message's record. Only reports sealed by the module's own threads are acted on (see
 // report_authenticity.h); any other is refused and logged. A report acts only when the
 // attempt its token names is the one the record expects next (1 for a message without a
-// record, whose file must still be stored), so a report posted again, or a status other
-// than "F" and "S", changes nothing. The action writes no page output; its result tells
-// the mail thread whether to post the report again (a failing database call).
+// record, whose file must still be stored), so a report posted again changes nothing.
+// The action writes no page output; its result tells the mail thread whether to post the
+// report again (a failing database call).
 //
 // Thread rules: several reports may be received at once, each on its own request; each
 // touches one record through its own shared open of the log.

@@ -167,16 +167,11 @@ TEST(StatusReportAction, ReportsOnALoggedMessage) {
          1,
          {"245173158541667", "245173158541668"},
          "1"},
-        {"another status for a logged id does nothing",
+        {"another status for a logged id counts up as a failure",
          {{"MessageID", "msg245173158541667"}, {"Status", "X"}},
          2,
          {"245173158541667", "245173158541668"},
-         "1"},
-        {"a status in lower case does nothing",
-         FailureReport("msg245173158541667"),
-         2,
-         {"245173158541667", "245173158541668"},
-         "1"},
+         "2"},
         {"no message id", {{"Status", "F"}}, 1, {"245173158541667", "245173158541668"}, "1"},
         {"an id that is not digits",
          FailureReport("msg1' OR '1"),
@@ -189,7 +184,6 @@ TEST(StatusReportAction, ReportsOnALoggedMessage) {
          {"245173158541667", "245173158541668"},
          "1"},
     };
-    cases[6].report[1].second = "f";
     for (const Case& c : cases) {
         const Outcome run = Receive(c.report, {logged, other}, 0, {c.attempt});
         EXPECT_EQ(run.result, code::kOk) << c.name;

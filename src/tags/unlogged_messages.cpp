@@ -1,5 +1,6 @@
 #include "tags/unlogged_messages.h"
 
+#include "files/system_path.h"
 #include "host/four_char_code.h"
 #include "platform/file_system.h"
 #include "tags/failed_mail_log.h"
@@ -22,7 +23,7 @@ bool MessageFileId(const platform::FolderEntry& entry, KRIString& id) {
 
 std::uint32_t AppendUnloggedMessages(AdminScreen& screen) {
     if (screen.logFolder.IsEmpty()) return code::kOk;
-    platform::FolderReader folder(screen.logFolder.CStr());
+    platform::FolderReader folder(SystemPath(screen.logFolder));
     KRIString items;
     platform::FolderEntry entry;
     KRIString id;

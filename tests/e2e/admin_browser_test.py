@@ -17,8 +17,8 @@ from e2e_site import Mailbox, Shop, wait_until
 try:
     from selenium import webdriver
     from selenium.webdriver.chrome.service import Service
+    from selenium.common.exceptions import WebDriverException
     from selenium.webdriver.common.by import By
-    from selenium.webdriver.support import expected_conditions
     from selenium.webdriver.support.ui import Select, WebDriverWait
 except ImportError as missing:  # the package list installs it; say so if it did not
     webdriver = None
@@ -79,11 +79,21 @@ class AdministrationInABrowser(unittest.TestCase):
 
     def press(self, value, row=0):
         """Presses the button with this label (in the list, the one of the given row) and
-        waits until the page its form posts to has replaced this one."""
-        page = self.browser.find_element(By.TAG_NAME, "html")
+        waits until the page its form posts to has replaced this one and finished loading."""
+        token = self.browser.execute_script("return window.quilletPage = String(Math.random());")
         buttons = self.browser.find_elements(By.CSS_SELECTOR, "input[type='submit'][value='%s']" % value)
         buttons[row].click()
-        WebDriverWait(self.browser, 20).until(expected_conditions.staleness_of(page))
+        self.wait_for_page_after(token)
+
+    def wait_for_page_after(self, token):
+        """Waits until the window shows a new document, complete, in place of the one marked
+        with token (a new document brings a new window object, without the mark). While the
+        old document unloads, the driver's calls can fail because its nodes and its script
+        context are going away; those moments are part of the wait."""
+        def replaced(browser):
+            return browser.execute_script(
+                "return window.quilletPage !== arguments[0] && document.readyState === 'complete';", token)
+        WebDriverWait(self.browser, 20, ignored_exceptions=(WebDriverException,)).until(replaced)
 
     def assert_script_never_ran(self):
         self.assertIsNone(self.browser.execute_script("return window.quilletInjected"))

@@ -130,10 +130,10 @@ class RunningHost:
     def get(self, path, **kw):
         return self.request("GET", path, **kw)
 
-    def post_form(self, path, fields, **kw):
-        """POSTs fields (a list of pairs, kept in order) url-encoded."""
+    def post_form(self, path, fields, headers=None, **kw):
+        """POSTs fields (a list of pairs, kept in order) url-encoded, with any further headers."""
         body = urllib.parse.urlencode(fields)
-        headers = {"Content-Type": "application/x-www-form-urlencoded"}
+        headers = {"Content-Type": "application/x-www-form-urlencoded", **(headers or {})}
         return self.request("POST", path, body=body, headers=headers, **kw)
 
     def post_multipart(self, path, fields, **kw):

@@ -317,8 +317,10 @@ Text DatabaseLifecycle(Probe& probe, const Text& name) {
     trace += ";add=" + CodeText(db.OnHandle(code::kRecordAdd));
     trace += ";search=" + CodeText(db.Search("Message ID = '42'"));
     db.Counted(code::kSelectionCount, count);
+    trace += ";selected=" + std::to_string(count) + ";unmoved=" + db.GetText("Status");
+    trace += ";first=" + CodeText(db.OnHandle(code::kMoveFirst));
     std::uint32_t id = db.GetNumber("KRIIDFIELD", code::kTypeUnsigned);
-    trace += ";selected=" + std::to_string(count) + ";status=" + db.GetText("Status") +
+    trace += ";status=" + db.GetText("Status") +
              ";attempts=" + std::to_string(static_cast<std::int32_t>(db.GetNumber("Attempts", code::kTypeSigned)));
     db.SetNumber("Attempts", 2);
     trace += ";update=" + CodeText(db.OnHandle(code::kRecordUpdate));

@@ -1,5 +1,7 @@
 """The host side of every service code, driven over HTTP through the probe module."""
 import os
+import shutil
+import tempfile
 import unittest
 
 from host_fixture import PROBE_MODULE, RunningHost
@@ -64,8 +66,14 @@ class PageTagsTest(unittest.TestCase):
             self.assertEqual(host.get("/missing.html").status, 404)
 
     def test_hostile_requests_are_refused(self):
+        outside = tempfile.mkdtemp(prefix="quillet-outside-")
+        self.addCleanup(shutil.rmtree, outside, True)
+        with open(os.path.join(outside, "secret.txt"), "w") as f:
+            f.write("secret")
         with RunningHost(module=PROBE_MODULE, pages={"i.html": "x"}) as host:
+            os.symlink(outside, os.path.join(host.root, "outside"))
             rows = [("climbing out", host.get("/../../etc/passwd"), 404),
+                    ("a link inside the root to a folder outside it", host.get("/outside/secret.txt"), 404),
                     ("climbing out, encoded", host.get("/%2e%2e/%2e%2e/etc/passwd"), 404),
                     ("a NUL in the path", host.get("/i.html%00.txt"), 404),
                     ("an oversized form", host.post_form("/i.html", [("x", "a" * (9 * 1024 * 1024))]), 413)]
@@ -186,7 +194,7 @@ class PreferencesAndDatabaseTest(unittest.TestCase):
         with RunningHost(module=PROBE_MODULE, pages={"db.html": page("<probeDatabase op=lifecycle name=Log>")}) as host:
             self.assertEqual(content(host.get("/db.html")),
                              "open=ok;fields=0;addShared=MLck;exclusive=ok;fields=3;add=ok;search=ok;selected=1;"
-                             "status=F;attempts=-1;update=ok;move=ok;attempts=2;next=MNtF;delete=ok;left=0;close=ok")
+                             "unmoved=?;first=ok;status=F;attempts=-1;update=ok;move=ok;attempts=2;next=MNtF;delete=ok;left=0;close=ok")
 
     def test_search_grammar_refuses_what_it_does_not_know(self):
         rows = [("all records", "", "ok"), ("the module's lookup", "Message ID = '7'", "ok"),

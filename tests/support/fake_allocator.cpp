@@ -28,7 +28,10 @@ void FakeAllocator::Release(void* block) noexcept {
 
 void* FakeAllocator::Grant(std::size_t byteCount) {
     std::lock_guard lock(mutex_);
-    if (RefusesNext()) return nullptr;
+    if (RefusesNext()) {
+        ++refused_;
+        return nullptr;
+    }
     // A zero-byte request still gets a distinct block, as from the C heap.
     void* block = std::malloc(byteCount == 0 ? 1 : byteCount);
     if (block == nullptr) return nullptr;
@@ -64,6 +67,11 @@ std::size_t FakeAllocator::LiveBlocks() const {
 std::size_t FakeAllocator::TotalAllocations() const {
     std::lock_guard lock(mutex_);
     return total_;
+}
+
+std::size_t FakeAllocator::Refusals() const {
+    std::lock_guard lock(mutex_);
+    return refused_;
 }
 
 std::size_t FakeAllocator::ForeignReleases() const {

@@ -34,6 +34,8 @@ class FakeAllocator {
     std::size_t LiveBlocks() const;
     // Every allocation granted since the process started.
     std::size_t TotalAllocations() const;
+    // Every allocation request refused since the process started.
+    std::size_t Refusals() const;
     // Releases of null, of blocks never handed out, or of blocks already released. Such
     // blocks are left alone; the count must stay 0.
     std::size_t ForeignReleases() const;
@@ -55,6 +57,7 @@ class FakeAllocator {
     mutable std::mutex mutex_;
     std::unordered_set<void*> live_;
     std::size_t total_ = 0;
+    std::size_t refused_ = 0;
     std::size_t foreign_ = 0;
     std::size_t refuseCountdown_ = 0;  // 0: none pending; 1: refuse the next request
     bool refuseAll_ = false;

@@ -10,6 +10,7 @@ MailRoom::MailRoom() { Initialize(); }
 
 std::uint32_t MailRoom::Initialize() {
     FakeHost host;
+    host.DataFolder("QV", data.Path() + "/");
     KRIRequest start = host.Request(code::kInitialize);
     return module(start);
 }

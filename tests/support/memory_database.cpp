@@ -312,7 +312,6 @@ std::uint32_t MemoryDatabase::Select(Open& open, const std::string& text) {
         const bool match = search->all || (found != values.end() && found->second == search->value);
         if (match) open.selection.push_back(number);
     }
-    if (!open.selection.empty()) Load(open, 0);
     return code::kOk;
 }
 

@@ -7,7 +7,9 @@
 //   - records carry numbers from 1 up, never reused, kept in number order; the number is
 //     the field "KRIIDFIELD";
 //   - searches know the two forms the module sends, the empty text (every record) and
-//     Field = 'value' ('' for a quote inside); a selection makes its first record current.
+//     Field = 'value' ('' for a quote inside); a search leaves no record current, so a
+//     field read, an update or a step (MoveNext, MoveBy) fails until MoveFirst or
+//     MoveToRecord makes one current.
 // Values are stored as texts, numbers as their decimal text. A call that breaks the
 // protocol (a wrong width, an unknown type, a search of another form, a non-empty second
 // open text) is a test failure and is answered with 'MIPV'.

@@ -1,14 +1,18 @@
 // File streams over POSIX descriptors. Sharing is an flock lock taken without waiting
 // right after the open; a file to be emptied is emptied only once its lock is held, so a
-// refused open never cuts a file another opener is using.
+// refused open never cuts a file another opener is using. A file opened inside a folder
+// is checked by realpath and by its identity, so the file checked is the file opened.
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
+#include <cstring>
 
 #include "platform/file_handle.h"
+#include "platform/posix/native_path.h"
 
 namespace kri::platform {
 namespace {
@@ -74,11 +78,49 @@ std::ptrdiff_t Repeat(std::size_t count, Transfer transfer) {
     return static_cast<std::ptrdiff_t>(done);
 }
 
+// A path with every link, "." and ".." resolved, as realpath gives it; null when it
+// cannot be resolved.
+class RealPath {
+ public:
+    explicit RealPath(const char* path) : text_(realpath(path, nullptr)) {}
+    ~RealPath() { std::free(text_); }
+    RealPath(const RealPath&) = delete;
+    RealPath& operator=(const RealPath&) = delete;
+
+    const char* CStr() const { return text_; }
+
+ private:
+    char* text_;
+};
+
+// Whether the resolved path item lies below the resolved folder.
+bool IsBelow(const char* item, const char* folder) {
+    const std::size_t length = std::strlen(folder);
+    if (std::strncmp(item, folder, length) != 0) {
+        return false;
+    }
+    // Only the root ends with a separator once resolved.
+    if (length > 0 && folder[length - 1] == '/') {
+        return item[length] != '\0';
+    }
+    return item[length] == '/';
+}
+
+// Whether the resolved path names the very file open as fd, so that nothing swapped in
+// between the open and the resolution passes.
+bool NamesOpenFile(const char* resolved, int fd) {
+    struct stat named{};
+    struct stat opened{};
+    return stat(resolved, &named) == 0 && fstat(fd, &opened) == 0 &&
+           named.st_dev == opened.st_dev && named.st_ino == opened.st_ino;
+}
+
 }  // namespace
 
-FileHandle OpenFile(const char* path, FileAccess access, FileCreation creation,
+FileHandle OpenFile(PathView path, FileAccess access, FileCreation creation,
                     FileSharing sharing, FilePermissions permissions) {
-    if (path == nullptr || *path == '\0') {
+    const NativePath native(path);
+    if (native.CStr() == nullptr) {
         return FileHandle{};
     }
     // O_NONBLOCK keeps the open from hanging on a FIFO, refused below as no regular file;
@@ -87,7 +129,7 @@ FileHandle OpenFile(const char* path, FileAccess access, FileCreation creation,
     mode_t mode = permissions == FilePermissions::kOwnerOnly ? 0600 : 0666;
     int fd;
     do {
-        fd = open(path, flags, mode);
+        fd = open(native.CStr(), flags, mode);
     } while (fd < 0 && errno == EINTR);
     if (fd < 0) {
         return FileHandle{};
@@ -97,6 +139,26 @@ FileHandle OpenFile(const char* path, FileAccess access, FileCreation creation,
         return FileHandle{};
     }
     return FileHandle{fd};
+}
+
+FileHandle OpenFileInside(PathView folder, PathView path, FileSharing sharing) {
+    const NativePath nativeFolder(folder);
+    const NativePath nativePath(path);
+    if (nativeFolder.CStr() == nullptr || nativePath.CStr() == nullptr) {
+        return FileHandle{};
+    }
+    const RealPath realFolder(nativeFolder.CStr());
+    FileHandle file = OpenFile(path, FileAccess::kRead, FileCreation::kOpenExisting, sharing);
+    if (!file.IsValid()) {
+        return file;
+    }
+    const RealPath realFile(nativePath.CStr());
+    if (realFolder.CStr() == nullptr || realFile.CStr() == nullptr ||
+        !IsBelow(realFile.CStr(), realFolder.CStr()) ||
+        !NamesOpenFile(realFile.CStr(), Descriptor(file))) {
+        Close(file);
+    }
+    return file;
 }
 
 std::ptrdiff_t ReadAt(FileHandle file, std::uint64_t offset, void* buffer, std::size_t count) {

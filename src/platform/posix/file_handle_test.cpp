@@ -16,10 +16,10 @@ TEST(PosixFileHandleTest, OwnerOnlyPermissionsHoldWhateverTheUmask) {
     const TestFolder folder;
     ASSERT_TRUE(folder.IsMade());
     const mode_t previous = umask(0);
-    FileHandle secret = OpenFile(folder.Path("secret").c_str(), FileAccess::kWrite,
+    FileHandle secret = OpenFile(PathView(folder.Path("secret")), FileAccess::kWrite,
                                  FileCreation::kCreateNew, FileSharing::kNone,
                                  FilePermissions::kOwnerOnly);
-    FileHandle plain = OpenFile(folder.Path("plain").c_str(), FileAccess::kWrite,
+    FileHandle plain = OpenFile(PathView(folder.Path("plain")), FileAccess::kWrite,
                                 FileCreation::kCreateNew, FileSharing::kNone);
     umask(previous);
     ASSERT_TRUE(secret.IsValid());
@@ -41,7 +41,7 @@ TEST(PosixFileHandleTest, RefusesAFifo) {
     // Opening a FIFO with nobody at the other end would wait for ever.
     for (FileAccess access : {FileAccess::kRead, FileAccess::kWrite}) {
         FileHandle file =
-            OpenFile(fifo.c_str(), access, FileCreation::kOpenExisting, FileSharing::kReaders);
+            OpenFile(PathView(fifo), access, FileCreation::kOpenExisting, FileSharing::kReaders);
         EXPECT_FALSE(file.IsValid()) << "access " << static_cast<int>(access);
         Close(file);
     }

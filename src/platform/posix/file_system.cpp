@@ -8,11 +8,10 @@
 #include <cerrno>
 
 #include "platform/file_system.h"
+#include "platform/posix/native_path.h"
 
 namespace kri::platform {
 namespace {
-
-bool IsGiven(const char* path) { return path != nullptr && *path != '\0'; }
 
 ItemKind KindOf(mode_t mode) {
     if (S_ISREG(mode)) {
@@ -28,10 +27,11 @@ bool Exists(const char* path) {
 
 }  // namespace
 
-bool ReadItemStatus(const char* path, ItemStatus& status) {
+bool ReadItemStatus(PathView path, ItemStatus& status) {
     status = ItemStatus{};
+    const NativePath native(path);
     struct stat found{};
-    if (!IsGiven(path) || stat(path, &found) != 0) {
+    if (native.CStr() == nullptr || stat(native.CStr(), &found) != 0) {
         return false;
     }
     status.kind = KindOf(found.st_mode);
@@ -40,43 +40,46 @@ bool ReadItemStatus(const char* path, ItemStatus& status) {
     return true;
 }
 
-bool MoveItem(const char* from, const char* to) {
-    if (!IsGiven(from) || !IsGiven(to)) {
+bool MoveItem(PathView from, PathView to) {
+    const NativePath source(from);
+    const NativePath destination(to);
+    if (source.CStr() == nullptr || destination.CStr() == nullptr) {
         return false;
     }
-    if (renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE) == 0) {
+    if (renameat2(AT_FDCWD, source.CStr(), AT_FDCWD, destination.CStr(), RENAME_NOREPLACE) == 0) {
         return true;
     }
     // File systems without the no-replace rename: check, then rename.
     if (errno != EINVAL && errno != ENOSYS) {
         return false;
     }
-    return !Exists(to) && rename(from, to) == 0;
+    return !Exists(destination.CStr()) && rename(source.CStr(), destination.CStr()) == 0;
 }
 
-bool RemoveFile(const char* path) { return IsGiven(path) && unlink(path) == 0; }
-
-bool RemoveFolder(const char* path) { return IsGiven(path) && rmdir(path) == 0; }
-
-bool MakeFolder(const char* path, FilePermissions permissions) {
-    if (!IsGiven(path)) {
-        return false;
-    }
-    if (permissions == FilePermissions::kDefault) {
-        return mkdir(path, 0777) == 0;
-    }
-    // A umask takes bits away from 0700 only, but one that took the owner's would leave a
-    // folder nobody can use: the mode is set outright once the folder is there.
-    return mkdir(path, 0700) == 0 && chmod(path, 0700) == 0;
+bool RemoveFile(PathView path) {
+    const NativePath native(path);
+    return native.CStr() != nullptr && unlink(native.CStr()) == 0;
 }
 
-bool FlushFolder(const char* path) {
-    if (!IsGiven(path)) {
+bool RemoveFolder(PathView path) {
+    const NativePath native(path);
+    return native.CStr() != nullptr && rmdir(native.CStr()) == 0;
+}
+
+bool MakeFolder(PathView path, FolderPermissions permissions) {
+    const NativePath native(path);
+    const mode_t mode = permissions == FolderPermissions::kOwnerOnly ? 0700 : 0777;
+    return native.CStr() != nullptr && mkdir(native.CStr(), mode) == 0;
+}
+
+bool FlushFolder(PathView path) {
+    const NativePath native(path);
+    if (native.CStr() == nullptr) {
         return false;
     }
     int folder;
     do {
-        folder = open(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        folder = open(native.CStr(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     } while (folder < 0 && errno == EINTR);
     if (folder < 0) {
         return false;

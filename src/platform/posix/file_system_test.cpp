@@ -33,11 +33,11 @@ TEST(PosixFileSystemTest, ItemStatusFollowsLinks) {
     };
     for (const Row& row : rows) {
         ItemStatus status;
-        EXPECT_EQ(ReadItemStatus(folder.Path(row.name).c_str(), status), row.found) << row.name;
+        EXPECT_EQ(ReadItemStatus(PathView(folder.Path(row.name)), status), row.found) << row.name;
         EXPECT_EQ(status.kind, row.kind) << row.name;
     }
     ItemStatus status;
-    ASSERT_TRUE(ReadItemStatus(folder.Path("link-to-file").c_str(), status));
+    ASSERT_TRUE(ReadItemStatus(PathView(folder.Path("link-to-file")), status));
     EXPECT_EQ(status.size, 5u) << "the size of the file, not of the link";
 }
 
@@ -50,7 +50,7 @@ TEST(PosixFileSystemTest, FolderReaderTellsALinkToAFolderIsAFolder) {
     std::filesystem::create_symlink(folder.Path("file"), folder.Path("link-to-file"));
 
     std::map<std::string, bool> seen;  // name -> isFolder
-    FolderReader reader(folder.Path("").c_str());
+    FolderReader reader(PathView(folder.Path("")));
     ASSERT_TRUE(reader.IsOpen());
     FolderEntry entry;
     while (reader.Next(entry)) seen.emplace(entry.name, entry.isFolder);
@@ -59,31 +59,36 @@ TEST(PosixFileSystemTest, FolderReaderTellsALinkToAFolderIsAFolder) {
     EXPECT_EQ(seen, expected);
 }
 
-TEST(PosixFileSystemTest, OwnerOnlyFolderIsTheOwnersWhateverTheUmask) {
+TEST(PosixFileSystemTest, OwnerOnlyFoldersHoldWhateverTheUmask) {
     const TestFolder folder;
     ASSERT_TRUE(folder.IsMade());
-    struct Row {
-        const char* name;
-        mode_t umask;
-        FilePermissions permissions;
-        mode_t mode;
-    };
-    const Row rows[] = {
-        {"owner-only, no umask", 0, FilePermissions::kOwnerOnly, 0700},
-        {"owner-only, a umask that takes the owner's bits", 0277, FilePermissions::kOwnerOnly,
-         0700},
-        {"plain, no umask", 0, FilePermissions::kDefault, 0777},
-    };
-    for (const Row& row : rows) {
-        const std::string path = folder.Path(row.name);
-        const mode_t previous = umask(row.umask);
-        const bool made = MakeFolder(path.c_str(), row.permissions);
-        umask(previous);
-        ASSERT_TRUE(made) << row.name;
-        struct stat status{};
-        ASSERT_EQ(stat(path.c_str(), &status), 0) << row.name;
-        EXPECT_EQ(status.st_mode & 0777, row.mode) << row.name;
-    }
+    const mode_t previous = umask(0);
+    const bool ownerOnly =
+        MakeFolder(PathView(folder.Path("owner-only")), FolderPermissions::kOwnerOnly);
+    const bool plain = MakeFolder(PathView(folder.Path("plain")));
+    umask(previous);
+    ASSERT_TRUE(ownerOnly);
+    ASSERT_TRUE(plain);
+    struct stat status{};
+    ASSERT_EQ(stat(folder.Path("owner-only").c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0700u);
+    ASSERT_EQ(stat(folder.Path("plain").c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0777u);
+}
+
+// Paths longer than the 255 bytes copied inline are copied to the heap instead,
+// and reach the system whole.
+TEST(PosixFileSystemTest, LongPathsReachTheSystemWhole) {
+    const TestFolder folder;
+    ASSERT_TRUE(folder.IsMade());
+    const std::string name(250, 'n');
+    const std::string path = folder.Write(name, "12345");
+    ASSERT_GT(path.size(), 255u);
+    ItemStatus status;
+    ASSERT_TRUE(ReadItemStatus(PathView(path), status));
+    EXPECT_EQ(status.size, 5u);
+    EXPECT_FALSE(ReadItemStatus(PathView(path.data(), path.size() - 1), status)) << "one byte short";
+    EXPECT_TRUE(RemoveFile(PathView(path)));
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "platform/file_system.h"
+#include "platform/posix/native_path.h"
 
 namespace kri::platform {
 namespace {
@@ -32,9 +33,10 @@ bool NamesFolder(DIR* stream, const dirent& entry) {
 
 }  // namespace
 
-FolderReader::FolderReader(const char* path) {
-    if (path != nullptr && *path != '\0') {
-        handle_ = opendir(path);
+FolderReader::FolderReader(PathView path) {
+    const NativePath native(path);
+    if (native.CStr() != nullptr) {
+        handle_ = opendir(native.CStr());
     }
 }
 

@@ -1,10 +1,12 @@
 // File streams over Windows file handles, with the system's own sharing modes: kReaders
 // lets others open the file for reading, kNone lets nobody in. A file to be emptied is
 // emptied by CREATE_ALWAYS only once the open has passed the sharing check, so a refused
-// open never cuts a file another opener is using.
+// open never cuts a file another opener is using. A file opened inside a folder is
+// checked by the final path of its open handle, so the file checked is the file opened.
 #include <windows.h>
 
 #include <algorithm>
+#include <climits>
 #include <string>
 
 #include "platform/file_handle.h"
@@ -71,9 +73,65 @@ std::ptrdiff_t Repeat(std::size_t count, Transfer transfer) {
     return static_cast<std::ptrdiff_t>(done);
 }
 
+// The path of the item open as item with every link and junction resolved, as the
+// system names it (\\?\C:\...); false when the system cannot tell it.
+bool FinalPath(HANDLE item, std::wstring& path) {
+    // Inside the module a refused allocation raises the module's own memory exception:
+    // whatever it raises is caught.
+    try {
+        path.resize(MAX_PATH);
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            const DWORD room = static_cast<DWORD>(path.size());
+            const DWORD length = GetFinalPathNameByHandleW(item, path.data(), room,
+                                                           FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+            if (length == 0) {
+                return false;
+            }
+            if (length < room) {
+                path.resize(length);
+                return true;
+            }
+            path.resize(length);  // the room asked for, its NUL included
+        }
+    } catch (...) {
+    }
+    return false;
+}
+
+// The final path of the folder at folder.
+bool FinalFolderPath(PathView folder, std::wstring& path) {
+    std::wstring wide;
+    if (!ToWide(folder, wide)) {
+        return false;
+    }
+    // FILE_FLAG_BACKUP_SEMANTICS lets the handle name a folder; no access is asked.
+    HANDLE item = CreateFileW(wide.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                              nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (item == INVALID_HANDLE_VALUE) {
+        return false;
+    }
+    const bool found = FinalPath(item, path);
+    CloseHandle(item);
+    return found;
+}
+
+// Whether the final path item lies below the final path folder. Letter case does not
+// tell two names apart on Windows.
+bool IsBelow(const std::wstring& item, const std::wstring& folder) {
+    if (folder.empty() || item.size() <= folder.size() || folder.size() > INT_MAX) {
+        return false;
+    }
+    const int length = static_cast<int>(folder.size());
+    if (CompareStringOrdinal(item.data(), length, folder.data(), length, TRUE) != CSTR_EQUAL) {
+        return false;
+    }
+    // A drive's root keeps its separator.
+    return folder.back() == L'\\' || item[folder.size()] == L'\\';
+}
+
 }  // namespace
 
-FileHandle OpenFile(const char* path, FileAccess access, FileCreation creation,
+FileHandle OpenFile(PathView path, FileAccess access, FileCreation creation,
                     FileSharing sharing, FilePermissions permissions) {
     std::wstring wide;
     if (!ToWide(path, wide)) {
@@ -98,6 +156,19 @@ FileHandle OpenFile(const char* path, FileAccess access, FileCreation creation,
         return FileHandle{};
     }
     return FileHandle{reinterpret_cast<std::intptr_t>(file)};
+}
+
+FileHandle OpenFileInside(PathView folder, PathView path, FileSharing sharing) {
+    std::wstring finalFolder;
+    if (!FinalFolderPath(folder, finalFolder)) {
+        return FileHandle{};
+    }
+    FileHandle file = OpenFile(path, FileAccess::kRead, FileCreation::kOpenExisting, sharing);
+    std::wstring finalFile;
+    if (file.IsValid() && !(FinalPath(Native(file), finalFile) && IsBelow(finalFile, finalFolder))) {
+        Close(file);
+    }
+    return file;
 }
 
 std::ptrdiff_t ReadAt(FileHandle file, std::uint64_t offset, void* buffer, std::size_t count) {

@@ -44,7 +44,7 @@ bool Describe(HANDLE item, ItemStatus& status) {
 
 }  // namespace
 
-bool ReadItemStatus(const char* path, ItemStatus& status) {
+bool ReadItemStatus(PathView path, ItemStatus& status) {
     status = ItemStatus{};
     std::wstring wide;
     if (!ToWide(path, wide)) {
@@ -65,40 +65,40 @@ bool ReadItemStatus(const char* path, ItemStatus& status) {
     return described;
 }
 
-bool MoveItem(const char* from, const char* to) {
+bool MoveItem(PathView from, PathView to) {
     std::wstring wideFrom;
     std::wstring wideTo;
     return ToWide(from, wideFrom) && ToWide(to, wideTo) &&
            MoveFileExW(wideFrom.c_str(), wideTo.c_str(), 0);
 }
 
-bool RemoveFile(const char* path) {
+bool RemoveFile(PathView path) {
     std::wstring wide;
     return ToWide(path, wide) && DeleteFileW(wide.c_str());
 }
 
-bool RemoveFolder(const char* path) {
+bool RemoveFolder(PathView path) {
     std::wstring wide;
     return ToWide(path, wide) && RemoveDirectoryW(wide.c_str());
 }
 
-bool MakeFolder(const char* path, FilePermissions permissions) {
+bool MakeFolder(PathView path, FolderPermissions permissions) {
     std::wstring wide;
     if (!ToWide(path, wide)) {
         return false;
     }
-    OwnerOnlySecurity ownerOnly;
+    OwnerOnlySecurity ownerOnly(OwnerOnlySecurity::kInherited);
     SECURITY_ATTRIBUTES* security = nullptr;
-    if (permissions == FilePermissions::kOwnerOnly) {
+    if (permissions == FolderPermissions::kOwnerOnly) {
         security = ownerOnly.Attributes();
         if (security == nullptr) {
             return false;
         }
     }
-    return CreateDirectoryW(wide.c_str(), security);
+    return CreateDirectoryW(wide.c_str(), security) != 0;
 }
 
-bool FlushFolder(const char* path) {
+bool FlushFolder(PathView path) {
     ItemStatus status;
     return ReadItemStatus(path, status) && status.kind == ItemKind::kFolder;
 }

@@ -26,16 +26,17 @@ bool IsDotOrDotDot(const wchar_t* name) {
 }
 
 // The search pattern for every entry of the folder at path: path\*.
-bool Pattern(const char* path, std::wstring& pattern) {
+bool Pattern(PathView path, std::wstring& pattern) {
     if (!ToWide(path, pattern)) {
         return false;
     }
+    // Whatever a refused allocation raises, the module's own memory exception included.
     try {
         if (pattern.back() != L'\\' && pattern.back() != L'/') {
             pattern += L'\\';
         }
         pattern += L'*';
-    } catch (const std::bad_alloc&) {
+    } catch (...) {
         return false;
     }
     return true;
@@ -52,7 +53,7 @@ bool Advance(Search& search) {
 
 }  // namespace
 
-FolderReader::FolderReader(const char* path) {
+FolderReader::FolderReader(PathView path) {
     std::wstring pattern;
     if (!Pattern(path, pattern)) {
         return;

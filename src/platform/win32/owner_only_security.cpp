@@ -1,8 +1,6 @@
 // The owner-only access list, built from the process token's user.
 #include "platform/win32/owner_only_security.h"
 
-#include <new>
-
 namespace kri::platform {
 namespace {
 
@@ -20,11 +18,13 @@ bool ReadTokenUser(HANDLE token, std::vector<unsigned char>& user) {
 }  // namespace
 
 SECURITY_ATTRIBUTES* OwnerOnlySecurity::Attributes() {
+    // Inside the module a refused allocation raises the module's own memory exception,
+    // not std::bad_alloc: whatever it raises is caught.
     try {
         if (!ReadProcessUser() || !BuildAccessList()) {
             return nullptr;
         }
-    } catch (const std::bad_alloc&) {
+    } catch (...) {
         return nullptr;
     }
     auto* list = reinterpret_cast<ACL*>(accessList_.data());
@@ -54,8 +54,10 @@ bool OwnerOnlySecurity::BuildAccessList() {
     const DWORD size = sizeof(ACL) + sizeof(ACCESS_ALLOWED_ACE) + GetLengthSid(sid);
     accessList_.resize(size);
     auto* list = reinterpret_cast<ACL*>(accessList_.data());
+    const DWORD inheritance =
+        reach_ == kInherited ? OBJECT_INHERIT_ACE | CONTAINER_INHERIT_ACE : 0;
     return InitializeAcl(list, size, ACL_REVISION) &&
-           AddAccessAllowedAce(list, ACL_REVISION, FILE_ALL_ACCESS, sid);
+           AddAccessAllowedAceEx(list, ACL_REVISION, inheritance, FILE_ALL_ACCESS, sid);
 }
 
 }  // namespace kri::platform

@@ -1,5 +1,5 @@
-// The system clock on Windows: GetLocalTime, and the standard bias of the zone the
-// system is set to from GetTimeZoneInformation.
+// The system clock on Windows: one reading of the UTC clock, turned into the local time
+// of the zone the system is set to, with the bias in effect at that moment.
 #include <windows.h>
 
 #include "platform/clock.h"
@@ -12,14 +12,9 @@ namespace {
 class WindowsClock final : public Clock {
  public:
     LocalTime Now() const override {
-        SYSTEMTIME now;
-        GetLocalTime(&now);
-        return LocalTimeOf(now);
-    }
-
-    int StandardBiasMinutes() const override {
-        TIME_ZONE_INFORMATION zone;
-        return StandardBiasOf(GetTimeZoneInformation(&zone), zone);
+        SYSTEMTIME utc;
+        GetSystemTime(&utc);
+        return LocalTimeIn(nullptr, utc);
     }
 };
 

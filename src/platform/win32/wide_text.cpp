@@ -5,32 +5,29 @@
 
 #include <algorithm>
 #include <climits>
-#include <cstring>
-#include <new>
 
 namespace kri::platform {
 
-bool ToWide(const char* utf8, std::wstring& wide) {
+bool ToWide(PathView utf8, std::wstring& wide) {
     wide.clear();
-    if (utf8 == nullptr || *utf8 == '\0') {
+    if (!utf8.IsUsable() || utf8.Length() > INT_MAX) {
         return false;
     }
-    const std::size_t length = std::strlen(utf8);
-    if (length > INT_MAX) {
-        return false;
-    }
-    const int bytes = static_cast<int>(length);
-    const int units = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8, bytes, nullptr, 0);
+    const int bytes = static_cast<int>(utf8.Length());
+    const int units =
+        MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.Bytes(), bytes, nullptr, 0);
     if (units <= 0) {
         return false;
     }
+    // Inside the module the allocation operators raise the module's own memory exception,
+    // not std::bad_alloc, so whatever a refused allocation raises is caught.
     try {
         wide.resize(static_cast<std::size_t>(units));
-    } catch (const std::bad_alloc&) {
+    } catch (...) {
         return false;
     }
-    if (MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8, bytes, wide.data(), units) !=
-        units) {
+    if (MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.Bytes(), bytes, wide.data(),
+                            units) != units) {
         wide.clear();
         return false;
     }

@@ -8,11 +8,13 @@
 #include <cstddef>
 #include <string>
 
+#include "platform/path.h"
+
 namespace kri::platform {
 
-// Sets wide to utf8 in UTF-16. Returns false, leaving wide empty, for a null, empty or
-// invalid text, or when memory runs out.
-bool ToWide(const char* utf8, std::wstring& wide);
+// Sets wide to the path in UTF-16. Returns false, leaving wide empty, for a path that is
+// not usable (empty, or holding a NUL), invalid UTF-8, or when memory runs out.
+bool ToWide(PathView utf8, std::wstring& wide);
 
 // Writes wide as NUL-terminated UTF-8 into out. Returns false when it does not fit in
 // size bytes or holds an unpaired surrogate.

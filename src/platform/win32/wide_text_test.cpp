@@ -10,20 +10,22 @@ namespace {
 TEST(WideTextTest, ToWideTakesValidUtf8Only) {
     struct Row {
         const char* name;
-        const char* utf8;
+        PathView utf8;
         bool converts;
         std::wstring wide;
     };
     const Row rows[] = {
-        {"ASCII path", "C:\\data\\file.txt", true, L"C:\\data\\file.txt"},
-        {"two-byte letter", "caf\xC3\xA9", true, L"caf\u00E9"},
-        {"three-byte letter", "\xE2\x82\xAC", true, L"\u20AC"},
-        {"four bytes: a surrogate pair", "\xF0\x9F\x93\x81", true, L"\U0001F4C1"},
-        {"broken sequence", "caf\xC3(", false, L""},
-        {"lone continuation byte", "\x80", false, L""},
-        {"overlong slash", "\xC0\xAF", false, L""},
-        {"empty", "", false, L""},
-        {"null", nullptr, false, L""},
+        {"ASCII path", PathView("C:\\data\\file.txt"), true, L"C:\\data\\file.txt"},
+        {"two-byte letter", PathView("caf\xC3\xA9"), true, L"caf\u00E9"},
+        {"three-byte letter", PathView("\xE2\x82\xAC"), true, L"\u20AC"},
+        {"four bytes: a surrogate pair", PathView("\xF0\x9F\x93\x81"), true, L"\U0001F4C1"},
+        {"broken sequence", PathView("caf\xC3("), false, L""},
+        {"lone continuation byte", PathView("\x80"), false, L""},
+        {"overlong slash", PathView("\xC0\xAF"), false, L""},
+        {"empty", PathView(""), false, L""},
+        {"null", PathView(nullptr, 4), false, L""},
+        {"a NUL inside", PathView("C:\\a\0b", 6), false, L""},
+        {"the bytes given, not up to a NUL", PathView("C:\\ab", 4), true, L"C:\\a"},
     };
     for (const Row& row : rows) {
         std::wstring wide = L"stale";

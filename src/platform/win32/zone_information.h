@@ -1,5 +1,5 @@
-// The readings of the Windows clock calls in the module's terms: a SYSTEMTIME as a
-// LocalTime, and what GetTimeZoneInformation answered as the zone's standard bias.
+// The readings of the Windows clock calls in the module's terms: a UTC moment as the
+// LocalTime of a zone, with the bias in effect then.
 //
 // Thread rules: pure functions.
 #pragma once
@@ -12,9 +12,10 @@ namespace kri::platform {
 
 LocalTime LocalTimeOf(const SYSTEMTIME& time);
 
-// The standard bias in minutes west of UTC: the zone's Bias plus its StandardBias,
-// given what GetTimeZoneInformation returned (result) and filled in (zone). 0 when the
-// call failed.
-int StandardBiasOf(DWORD result, const TIME_ZONE_INFORMATION& zone);
+// The local time of the UTC moment utc in zone (null: the zone the system is set to),
+// with the bias in effect then: inside the zone's summer time its bias with the daylight
+// part, outside it with the standard part. When the system cannot convert, the UTC
+// moment itself with bias 0, whose offset is just as true.
+LocalTime LocalTimeIn(const TIME_ZONE_INFORMATION* zone, const SYSTEMTIME& utc);
 
 }  // namespace kri::platform
