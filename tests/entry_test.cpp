@@ -45,10 +45,7 @@ TEST(Entry, InitializeRegistersInOrder) {
               (std::vector<std::uint32_t>{code::kRegisterModuleName, code::kRegisterModuleVersion,
                                           code::kRegisterModuleAuthor,
                                           code::kRegisterVersionTracker}));
-    // Registered last is the action; then the data folder is asked for, whose outbox the
-    // start resumes.
-    EXPECT_EQ(codes.back(), code::kResolveDataFolder);
-    EXPECT_EQ(codes[codes.size() - 2], code::kRegisterAction);
+    EXPECT_EQ(codes.back(), code::kRegisterAction);
     EXPECT_EQ(host.Registered(code::kRegisterModuleName), std::vector<std::string>{"Quillet"});
     EXPECT_EQ(host.Registered(code::kRegisterModuleVersion), std::vector<std::string>{"2.1.2"});
     EXPECT_EQ(host.Registered(code::kRegisterModuleAuthor),

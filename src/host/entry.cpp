@@ -13,10 +13,8 @@
 #include "host/host_calls.h"
 #include "host/kri_request.h"
 #include "host/module_identity.h"
-#include "mail/delivery_pool.h"
 #include "mail/mail_threads.h"
 #include "tags/administration.h"
-#include "tags/mail_locations.h"
 #include "tags/tag_table.h"
 
 namespace kri {
@@ -28,7 +26,8 @@ constexpr std::uint32_t kMailThreadWaitMs = 9000;
 
 std::uint32_t Initialize(KRIRequest& request) {
     SetHostAllocator(request.allocate, request.release);
-    // A module started again after 'MTrm' delivers mail again.
+    // A module started again after 'MTrm' delivers mail again; what its outbox holds goes
+    // with the first message it is given or the first report it hears (delivery_pool.h).
     ResumeMailThreads();
     bool ok = RegisterModuleName(request, module::kName);
     ok &= RegisterModuleVersion(request, module::kVersion);
@@ -36,8 +35,6 @@ std::uint32_t Initialize(KRIRequest& request) {
     ok &= RegisterVersionTracker(request, module::kVersionTracker);
     for (const TagRecord* tag = TagTable(); tag->handler; ++tag) ok &= RegisterTag(request, tag->key.Name());
     ok &= RegisterAction(request, module::ActionKey());
-    // Messages an earlier run left in the outbox (stopped, or ended by a crash) go now.
-    ResumeOutbox(LogFolder(request));
     return ok ? code::kOk : code::kUnknownError;
 }
 

@@ -12,8 +12,9 @@
 //
 // The paths of waiting messages are kept in memory up to kMaxQueuedMessages; beyond
 // that the pool reads the outbox folder again once the queue has run dry, and it reads
-// it at every start ('MIni' resumes the data folder's outbox), so messages left by an
-// earlier run go out too. A message that could not be written to the outbox waits
+// it after every start, at the first message sent through a log folder or the first
+// status report received for it (ResumeOutbox), so messages left by an earlier run go
+// out too. A message that could not be written to the outbox waits
 // in memory, within kMaxUnstoredMessages and kMaxUnstoredBytes.
 //
 // Stopping (for 'MTrm') refuses new work, waits for the threads to end, joins them, and

@@ -85,6 +85,8 @@ KRIMailRequest::Sent KRIMailRequest::Send() const {
     const bool resend = !fields_.messageFile.IsEmpty();
     if (!resend && (fields_.mailServer.IsEmpty() || fields_.from.IsEmpty() || fields_.to.IsEmpty()))
         return Sent::kIncomplete;
+    // Messages an earlier run left in this outbox go too, the first time after a start.
+    kri::ResumeOutbox(fields_.logFolder);
     kri::OutboxEntry entry;
     if (!Compose(entry)) return Sent::kNoStoredFile;
     // The composed message needs neither its parts nor its body twice.

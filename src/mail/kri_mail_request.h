@@ -58,7 +58,8 @@ class KRIMailRequest : public KRIObject {
     // the attempts its log record counted plus one for a resend.
     void SetAttempt(std::uint32_t attempt) { attempt_ = attempt; }
 
-    // Composes the message with the present date and hands it over.
+    // Composes the message with the present date and hands it over. The first Send after
+    // a start also resumes what the outbox of its log folder holds.
     Sent Send() const;
 
     // The message as Send hands it over; false for a resend whose stored file cannot be

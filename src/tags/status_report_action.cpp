@@ -4,6 +4,7 @@
 #include "host/database_calls.h"
 #include "host/four_char_code.h"
 #include "host/host_calls.h"
+#include "mail/delivery_pool.h"
 #include "mail/folder_path.h"
 #include "mail/status_report.h"
 #include "platform/file_system.h"
@@ -138,6 +139,8 @@ std::uint32_t Record(KRIRequest& request, DatabaseHandle handle, const Report& r
 
 std::uint32_t ReceiveStatusReport(KRIRequest& request, KRIString&) {
     const KRIString logFolder = LogFolder(request);
+    // A report may be the first the module hears after a start: what the outbox holds goes.
+    ResumeOutbox(logFolder);
     std::uint32_t attempt = 0;
     if (!IsAuthenticReport(request, logFolder, attempt)) {
         WriteLog(request,

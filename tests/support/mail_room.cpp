@@ -10,7 +10,6 @@ MailRoom::MailRoom() { Initialize(); }
 
 std::uint32_t MailRoom::Initialize() {
     FakeHost host;
-    host.DataFolder("QV", data.Path() + "/");
     KRIRequest start = host.Request(code::kInitialize);
     return module(start);
 }

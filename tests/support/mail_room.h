@@ -36,8 +36,8 @@ class MailRoom {
     std::uint32_t Act(FakeHost& host) const;
     // Hands a status report the web sink received to the module's action.
     std::uint32_t Deliver(const HttpSink::Request& report);
-    // 'MTrm' and 'MIni' as a server sends them, each with a host of its own (the
-    // starting one names the data folder); the terminating host is kept for its log lines.
+    // 'MTrm' and 'MIni' as a server sends them, each with a host of its own; the
+    // terminating host is kept for its log lines.
     std::uint32_t Terminate();
     std::uint32_t Initialize();
 
