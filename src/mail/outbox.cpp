@@ -72,6 +72,15 @@ std::vector<KRIString> ListOutbox(const KRIString& logFolder, std::size_t limit)
     return entries;
 }
 
+bool CancelWaitingResend(const KRIString& logFolder, const KRIString& name) {
+    KRIString outbox, path, text;
+    if (!OutboxFolder(logFolder, outbox) || !FolderPath(outbox, name + kEntryEnd, path)) return false;
+    OutboxClaim claim;
+    if (claim.Take(path, text)) claim.Remove();
+    fs::ItemStatus status;
+    return !fs::ReadItemStatus(SystemPath(path), status);
+}
+
 OutboxClaim::~OutboxClaim() { Release(); }
 
 bool OutboxClaim::Take(const KRIString& path, KRIString& text) {

@@ -47,6 +47,10 @@ OutboxAdd AddToOutbox(const OutboxEntry& entry, KRIString& path);
 // the log folder.
 std::vector<KRIString> ListOutbox(const KRIString& logFolder, std::size_t limit);
 
+// Removes the resend of the stored message name that waits in the outbox of logFolder,
+// unless a delivery holds it already. True when none waits any more.
+bool CancelWaitingResend(const KRIString& logFolder, const KRIString& name);
+
 // One delivery's hold on its entry file.
 class OutboxClaim {
  public:

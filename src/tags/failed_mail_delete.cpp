@@ -2,6 +2,7 @@
 
 #include "host/four_char_code.h"
 #include "mail/message_store.h"
+#include "mail/outbox.h"
 #include "tags/failed_mail_log.h"
 #include "tags/posted_ids.h"
 
@@ -45,8 +46,10 @@ std::uint32_t DeleteConfirmedMessage(AdminScreen& screen) {
     if (result != code::kOk) return result;
     result = CheckLogCall(screen.request, RecordDelete(screen.request, screen.handle, record),
                           UnableTo("delete a record from the"));
-    if (result == code::kOk && IsMessageId(messageId))
-        DeleteStoredMessage(screen.logFolder, MessageFileName(messageId));
+    if (result != code::kOk || !IsMessageId(messageId)) return result;
+    DeleteStoredMessage(screen.logFolder, MessageFileName(messageId));
+    // A resend still waiting for its turn would send the message after all.
+    CancelWaitingResend(screen.logFolder, MessageFileName(messageId));
     return result;
 }
 

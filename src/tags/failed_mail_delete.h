@@ -16,7 +16,8 @@ namespace kri {
 std::uint32_t ShowDeleteConfirmation(AdminScreen& screen);
 
 // When the posted confirmation is "Yes": deletes the posted record and the message file
-// the record names (ChooseLoggedMessage). Writes nothing. Returns 0, 'MNtF' for a missing
+// the record names (ChooseLoggedMessage), and a resend of it that still waits in the
+// outbox (one being delivered goes on). Writes nothing. Returns 0, 'MNtF' for a missing
 // record id or a message id of another message, or the result of the call that failed.
 std::uint32_t DeleteConfirmedMessage(AdminScreen& screen);
 

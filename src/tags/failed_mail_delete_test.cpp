@@ -1,6 +1,8 @@
 // Deleting a logged message: the confirmation and what Yes and No do.
 #include "tags/failed_mail_delete.h"
 
+#include <filesystem>
+
 #include "tags/admin_test_fixture.h"
 
 namespace kri {
@@ -132,6 +134,22 @@ TEST(FailedMailDelete, TheFileDeletedIsTheRecordsOwn) {
         EXPECT_EQ(desk.folder.Names(), c.files) << c.name;
         EXPECT_EQ(desk.database.Records(test::kLogName).size(), c.records) << c.name;
     }
+}
+
+TEST(FailedMailDelete, AWaitingResendIsCancelled) {
+    AdminDesk desk;
+    desk.Seed(2);
+    desk.folder.Write("msg245173158541601", "b\r\n.\r\n\r\n");
+    std::filesystem::create_directory(desk.folder.PathOf("outbox"));
+    desk.folder.Write("outbox/msg245173158541601.out", "a resend waiting for its turn");
+    desk.folder.Write("outbox/msg245173158541600.out", "another message's resend");
+    desk.Post({{"kriSendMailAction", "DeleteMessage"},
+               {"kriSendMailConfirmation", "Yes"},
+               {"kriSendMailRecordID", "2"},
+               {"kriSendMailPage", "1"}});
+    EXPECT_EQ(desk.Run(), code::kOk);
+    EXPECT_FALSE(desk.folder.Has("outbox/msg245173158541601.out"));
+    EXPECT_TRUE(desk.folder.Has("outbox/msg245173158541600.out"));
 }
 
 TEST(FailedMailDelete, FailedDeletionIsReported) {
