@@ -325,6 +325,18 @@ TEST(SendMailTag, RefusedBeforeSending) {
          "The &quot;mailServer&quot; parameter of the &lt;kriSendMail&gt; tag holds a line break, "
          "which a mail "
          "header cannot carry."},
+        {"a NUL in the from",
+         {{{"mailServer", "$smtp"}, {"from", std::string("s@x\0RCPT TO:<v@x>", 18)}, {"to", "r@x"}}, {}},
+         code::kInvalidParameterValue,
+         "The mail could not be sent.",
+         "The &quot;from&quot; parameter of the &lt;kriSendMail&gt; tag holds a line break, which a "
+         "mail header cannot carry."},
+        {"a NUL in the server",
+         {{{"mailServer", std::string("127.0.0.1\0:25", 13)}, {"from", "s@x"}, {"to", "r@x"}}, {}},
+         code::kInvalidParameterValue,
+         "The mail could not be sent.",
+         "The &quot;mailServer&quot; parameter of the &lt;kriSendMail&gt; tag holds a line break, "
+         "which a mail header cannot carry."},
         {"an unknown mode",
          {{{"mode", "sendLater"}, {"mailServer", "$smtp"}, {"from", "s@x"}, {"to", "r@x"}}, {}},
          code::kOk,

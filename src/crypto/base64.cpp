@@ -16,27 +16,26 @@ std::uint32_t CheckedSize(std::size_t n) {
     return static_cast<std::uint32_t>(n);
 }
 
-// Reads the source one line of input at a time and encodes each line with the bulk
-// encoder, so a long attachment costs one append per 76 characters.
+// Reads the source kLinesPerRead lines of input at a time and encodes them with the
+// bulk encoder, so a long attachment costs one read and one append per 1.2 KiB of text.
+constexpr std::size_t kLinesPerRead = 16;
+
 KRIString EncodeSource(KRIByteSource& source, std::size_t expectedLength, bool breakAfterFullLine) {
     KRIString text;
     text.Reserve(CheckedSize(Base64EncodedLength(expectedLength) + 2));
-    bool moreLines = false;        // the last line read took a whole line of input
-    std::size_t lineCharacters = 0;  // the length of the last line written
-    for (;;) {
-        std::uint8_t line[kBase64BytesPerLine];
-        std::size_t count = 0;
-        while (count < sizeof line && source.Next(line[count])) ++count;
-        if (count == 0) break;
-        if (moreLines) text.Append("\r\n", 2);
-        char characters[kBase64LineLength];
-        Base64EncodeBytes(line, count, characters);
-        lineCharacters = Base64EncodedLength(count);
-        text.Append(characters, static_cast<std::uint32_t>(lineCharacters));
-        moreLines = count == sizeof line;
-        if (!moreLines) break;
+    std::uint8_t bytes[kBase64BytesPerLine * kLinesPerRead];
+    char characters[(kBase64LineLength + 2) * kLinesPerRead];
+    std::size_t lastLineBytes = 0;
+    for (bool more = true; more;) {
+        const std::uint32_t got = source.Read(bytes, sizeof bytes);
+        if (got == 0) break;
+        if (!text.IsEmpty()) text.Append("\r\n", 2);
+        Base64EncodeBytes(bytes, got, characters);
+        text.Append(characters, static_cast<std::uint32_t>(Base64EncodedLength(got)));
+        lastLineBytes = (got - 1) % kBase64BytesPerLine + 1;
+        more = got == sizeof bytes;
     }
-    if (breakAfterFullLine && lineCharacters == kBase64LineLength) text.Append("\r\n", 2);
+    if (breakAfterFullLine && Base64EncodedLength(lastLineBytes) == kBase64LineLength) text.Append("\r\n", 2);
     return text;
 }
 
@@ -72,8 +71,7 @@ KRIBuffer Base64Decode(KRIByteSource& source) {
     std::uint8_t chunk[4096];
     std::size_t n;
     do {
-        n = 0;
-        while (n < sizeof chunk && source.Next(chunk[n])) ++n;
+        n = source.Read(chunk, sizeof chunk);
         EnsureRoom(bytes, used + Base64DecodedCapacity(n + 3));
         used += decoder.Feed(chunk, n, bytes.Data() + used);
     } while (n == sizeof chunk);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -17,18 +18,27 @@ using testing::Sample;
 using testing::StdString;
 using testing::TextOf;
 
-// A source over bytes that may hold NUL, unlike a string source.
+// A source over bytes that may hold NUL, unlike a string source; it reads in bulk only
+// when asked to, through the byte source's own Read otherwise.
 class VectorSource final : public KRIByteSource {
  public:
-    explicit VectorSource(std::vector<std::uint8_t> bytes) : bytes_(std::move(bytes)) {}
+    VectorSource(std::vector<std::uint8_t> bytes, bool bulk) : bytes_(std::move(bytes)), bulk_(bulk) {}
     bool Next(std::uint8_t& byte) override {
         if (next_ == bytes_.size()) return false;
         byte = bytes_[next_++];
         return true;
     }
+    std::uint32_t Read(std::uint8_t* out, std::uint32_t count) override {
+        if (!bulk_) return KRIByteSource::Read(out, count);
+        const auto n = static_cast<std::uint32_t>(std::min<std::size_t>(count, bytes_.size() - next_));
+        std::copy_n(bytes_.data() + next_, n, out);
+        next_ += n;
+        return n;
+    }
 
  private:
     std::vector<std::uint8_t> bytes_;
+    bool bulk_;
     std::size_t next_ = 0;
 };
 
@@ -47,16 +57,23 @@ TEST(Base64Test, EncodesBuffers) {
 
 // With a length the source encoder writes what the buffer encoder writes; without one,
 // also a line break after a last line of exactly 76 characters (55 to 57 bytes on it).
+// The lengths cross the encoder's reads of 16 lines (912 bytes) and their ends, with
+// sources that read a byte at a time and in bulk.
 TEST(Base64Test, SourceEncodersMatchTheBufferEncoder) {
-    for (std::size_t n = 0; n <= 250; ++n) {
-        const std::vector<std::uint8_t> bytes = Sample(n);
-        const std::string expected = CoreEncoding(bytes);
-        VectorSource sized(bytes);
-        EXPECT_EQ(StdString(Base64EncodeSource(sized, static_cast<std::uint32_t>(n))), expected) << n;
-        VectorSource unsized(bytes);
-        const bool fullLastLine = n > 0 && (n - 1) % 57 + 1 >= 55;
-        EXPECT_EQ(StdString(Base64EncodeSource(unsized)), expected + (fullLastLine ? "\r\n" : ""))
-            << n;
+    std::vector<std::size_t> lengths;
+    for (std::size_t n = 0; n <= 250; ++n) lengths.push_back(n);
+    for (std::size_t n : {854, 855, 911, 912, 913, 1823, 1824, 1825, 1826, 5000}) lengths.push_back(n);
+    for (bool bulk : {false, true}) {
+        for (std::size_t n : lengths) {
+            const std::vector<std::uint8_t> bytes = Sample(n);
+            const std::string expected = CoreEncoding(bytes);
+            VectorSource sized(bytes, bulk);
+            EXPECT_EQ(StdString(Base64EncodeSource(sized, static_cast<std::uint32_t>(n))), expected) << n;
+            VectorSource unsized(bytes, bulk);
+            const bool fullLastLine = n > 0 && (n - 1) % 57 + 1 >= 55;
+            EXPECT_EQ(StdString(Base64EncodeSource(unsized)), expected + (fullLastLine ? "\r\n" : ""))
+                << n << (bulk ? " in bulk" : " byte by byte");
+        }
     }
 }
 

@@ -4,6 +4,8 @@
 
 #include <vector>
 
+#include "crypto/cast5_block.h"
+#include "crypto/openpgp_cfb.h"
 #include "crypto/test_bytes.h"
 
 namespace kri {
@@ -109,9 +111,19 @@ TEST(Cast5CipherTest, KeysAreFittedToSixteenBytes) {
     }
 }
 
+// A wrong key passes the two check bytes in 1 of 65536 cases, so the message is made with a
+// fixed prefix: with a fresh random one, 300 keys would let one through now and then.
 TEST(Cast5CipherTest, WrongKeysFail) {
-    KRIBuffer encrypted = BufferOf(Sample(40));
-    EncryptBuffer(encrypted, kKey.data(), 16, true);
+    const std::vector<std::uint8_t> plain = Sample(40);
+    Cast5Schedule schedule;
+    Cast5ExpandKey(kKey.data(), 128, schedule);
+    const std::uint8_t prefix[kCfbRandomSize] = {0x5A, 0x17, 0xC3, 0x88, 0x01, 0xFE, 0x42, 0x9D};
+    std::vector<std::uint8_t> sealed(CfbEncryptedSize(plain.size()));
+    CfbEncrypt(schedule, prefix, ' ', plain.data(), plain.size(), sealed.data());
+    const KRIBuffer encrypted = BufferOf(sealed);
+    KRIBuffer rightKey = encrypted;
+    ASSERT_TRUE(DecryptBuffer(rightKey, kKey.data(), 16));
+
     int accepted = 0;
     for (int i = 0; i < 300; ++i) {
         std::vector<std::uint8_t> key = kKey;

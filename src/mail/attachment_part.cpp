@@ -10,7 +10,7 @@ KRIString QuotableName(const KRIString& name) {
     KRIString safe = name;
     for (std::uint32_t i = 0; i < safe.Length(); ++i) {
         const char c = safe.CharAt(i);
-        if (c == '\r' || c == '\n' || c == '"' || c == '\\') safe.SetCharAt(i, '_');
+        if (c == '\r' || c == '\n' || c == '\0' || c == '"' || c == '\\') safe.SetCharAt(i, '_');
     }
     return safe;
 }

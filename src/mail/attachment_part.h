@@ -3,8 +3,9 @@
 // Content-Disposition lines naming the file, an empty line and the Base64 text of the
 // bytes in lines of 76 characters. The part starts with CR LF and ends without one.
 //
-// The name is written between double quotes, so a CR, LF, double quote or backslash
-// in it would break the header out of its line or its quotes: each becomes "_".
+// The name is written between double quotes, so a CR, LF, NUL, double quote or
+// backslash in it would break the header out of its line or its quotes (or cut it short
+// where it is read as C text): each becomes "_".
 //
 // Thread rules: a pure function over its arguments; the source is read to its end.
 #pragma once

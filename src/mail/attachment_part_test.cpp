@@ -42,6 +42,7 @@ TEST(AttachmentPart, Table) {
          PartHeader("x.bin") + Repeated("eHh4", 19) + "\r\neA=="},
         {"empty attachment", "", 0, "e", PartHeader("e")},
         {"line breaks and quotes in the name", "A", 1, "a\"\r\nb\\c", PartHeader("a___b_c") + "QQ=="},
+        {"NUL in the name", "A", 1, std::string("a\0b.txt", 7), PartHeader("a_b.txt") + "QQ=="},
     };
     for (const Case& c : cases) {
         KRIStringSource source(TextOf(c.bytes));

@@ -26,6 +26,11 @@ TEST(DotStuff, Table) {
         {"dot not at a line start", "a.b\r\nc.", "a.b\r\nc."},
         {"bare LF is no line end", "a\n.b", "a\n.b"},
         {"empty", "", ""},
+        {"dot lines one after another", "a\r\n.\r\n.\r\n.x", "a\r\n..\r\n..\r\n..x"},
+        {"dot as the last byte", "a\r\n.", "a\r\n.."},
+        {"line end first", "\r\n.x", "\r\n..x"},
+        {"LF at the very start", "\n.x", "\n.x"},
+        {"NUL before the line end", std::string("a\0\r\n.b", 6), std::string("a\0\r\n..b", 7)},
     };
     for (const Case& c : cases) {
         KRIString text = TextOf(c.text);

@@ -1,20 +1,17 @@
 #include "mail/kri_connection.h"
 
-#include <algorithm>
-
 #include "mail/mail_threads.h"
-#include "mail/reply_parsing.h"
-#include "platform/clock.h"
+#include "platform/deadline.h"
 
 namespace net = kri::platform;
 
 namespace {
 
 constexpr std::uint32_t kReadBlock = 4096;
-constexpr std::uint32_t kMaxReplyBytes = 1u << 20;
-// How often a wait looks at the stop request.
-constexpr int kWaitSliceMs = 100;
+constexpr std::uint32_t kMaxResponseBytes = 1u << 20;
 constexpr std::size_t kHostNameSize = 128;
+
+using Failure = KRIConnection::Failure;
 
 // Holds the network started for the length of one lookup.
 class NetworkUse {
@@ -31,24 +28,50 @@ class NetworkUse {
     bool started_;
 };
 
-std::int64_t DeadlineFromNow() {
-    return net::MonotonicMilliseconds() + kri::CurrentMailTimings().replyTimeoutMs;
+// A time limit of the mail timings as the platform's waits take it.
+int Limit(std::uint32_t ms) { return ms > INT32_MAX ? INT32_MAX : int(ms); }
+
+// How a network call that did not succeed fails the connection; timedOut is the
+// failure its time limit means.
+Failure FailureOf(net::NetResult result, Failure timedOut) {
+    switch (result) {
+        case net::NetResult::kDone: return Failure::kNone;
+        case net::NetResult::kTimedOut: return timedOut;
+        case net::NetResult::kCancelled: return Failure::kStopped;
+        case net::NetResult::kFailed: break;
+    }
+    return Failure::kClosed;
+}
+
+// Sets *why, when asked for, and returns whether result is a success.
+bool Report(net::NetResult result, Failure* why) {
+    if (why != nullptr) *why = FailureOf(result, Failure::kTimedOut);
+    return result == net::NetResult::kDone;
 }
 
 }  // namespace
 
-bool KRIConnection::LookupHost(const KRIString& name, KRIAddress& address) {
+bool KRIConnection::LookupHost(const KRIString& name, KRIAddress& address, Failure* why) {
     NetworkUse network;
     std::uint32_t found = 0;
-    if (!network.Started() || !net::LookupIPv4(name.CStr(), found)) return false;
+    const int limit = Limit(kri::CurrentMailTimings().connectTimeoutMs);
+    const net::NetResult result =
+        network.Started() ? net::LookupIPv4(name.CStr(), limit, found) : net::NetResult::kFailed;
+    if (!Report(result, why)) return false;
     address.Set(found);
     return true;
 }
 
-std::unique_ptr<KRIConnection> KRIConnection::Connect(const KRIAddress& address, std::uint16_t port) {
-    if (!net::NetworkStart()) return nullptr;
-    net::SocketHandle socket = net::TcpConnect(address.Value(), port);
-    if (!socket.IsValid()) {
+std::unique_ptr<KRIConnection> KRIConnection::Connect(const KRIAddress& address, std::uint16_t port,
+                                                      Failure* why) {
+    if (!net::NetworkStart()) {
+        Report(net::NetResult::kFailed, why);
+        return nullptr;
+    }
+    net::SocketHandle socket;
+    const net::NetResult result =
+        net::TcpConnect(address.Value(), port, Limit(kri::CurrentMailTimings().connectTimeoutMs), socket);
+    if (!Report(result, why)) {
         net::NetworkStop();
         return nullptr;
     }
@@ -57,10 +80,14 @@ std::unique_ptr<KRIConnection> KRIConnection::Connect(const KRIAddress& address,
     return connection;
 }
 
-bool KRIConnection::LocalHostName(KRIString& name) {
+bool KRIConnection::LocalHostName(KRIString& name, Failure* why) {
     NetworkUse network;
     char buffer[kHostNameSize];
-    if (!network.Started() || !net::LocalHostName(buffer, sizeof buffer)) return false;
+    const net::NetResult result =
+        network.Started()
+            ? net::LocalHostName(buffer, sizeof buffer, Limit(kri::CurrentMailTimings().connectTimeoutMs))
+            : net::NetResult::kFailed;
+    if (!Report(result, why)) return false;
     name = buffer;
     return true;
 }
@@ -71,33 +98,49 @@ KRIConnection::~KRIConnection() {
 }
 
 bool KRIConnection::SendText(const KRIString& text) {
+    if (failure_ == Failure::kNone && !replyPending_) CheckNothingUnrequested();
     replyPending_ = true;
     if (failure_ != Failure::kNone) return false;
-    if (!net::Send(socket_, text.CStr(), text.Length())) failure_ = Failure::kClosed;
+    const net::NetResult sent =
+        net::Send(socket_, text.CStr(), text.Length(), Limit(kri::CurrentMailTimings().sendTimeoutMs));
+    failure_ = FailureOf(sent, Failure::kSendTimedOut);
     return failure_ == Failure::kNone;
 }
 
 bool KRIConnection::ReadReply() {
     if (!replyPending_ || failure_ != Failure::kNone) return false;
-    const std::int64_t deadline = DeadlineFromNow();
+    const std::int64_t deadline = net::DeadlineAfter(Limit(kri::CurrentMailTimings().replyTimeoutMs));
     for (;;) {
-        const std::uint32_t complete = kri::CompleteSmtpReplyLength(input_.CStr(), input_.Length());
-        if (complete > 0 || input_.Length() >= kMaxReplyBytes) {
-            TakeReply(complete > 0 ? complete : input_.Length());
+        const kri::SmtpReplyScan scan = kri::ScanSmtpReply(input_.CStr(), input_.Length());
+        if (scan.fault != kri::ReplyFault::kNone) {
+            fault_ = scan.fault;
+            failure_ = Failure::kUnreadable;
+            return false;
+        }
+        if (scan.length > 0 && scan.length < input_.Length()) {
+            failure_ = Failure::kUnrequested;
+            return false;
+        }
+        if (scan.length > 0) {
+            TakeReply(scan.length);
             return true;
         }
         if (!ReceiveMore(deadline)) break;
     }
-    // A server that closes in the middle of its last line has still said that much.
+    // A server that closed right after its last line, before the line's end, has still
+    // said that line; anything less is a lost connection.
     if (failure_ != Failure::kClosed || input_.IsEmpty()) return false;
-    TakeReply(input_.Length());
+    input_ += "\r\n";
+    const kri::SmtpReplyScan scan = kri::ScanSmtpReply(input_.CStr(), input_.Length());
+    if (scan.fault != kri::ReplyFault::kNone || scan.length != input_.Length()) return false;
+    TakeReply(scan.length);
     return true;
 }
 
 bool KRIConnection::ReadUntilClosed() {
     if (!replyPending_ || failure_ != Failure::kNone) return false;
-    const std::int64_t deadline = DeadlineFromNow();
-    while (input_.Length() < kMaxReplyBytes && ReceiveMore(deadline)) {
+    const std::int64_t deadline = net::DeadlineAfter(Limit(kri::CurrentMailTimings().replyTimeoutMs));
+    while (input_.Length() < kMaxResponseBytes && ReceiveMore(deadline)) {
     }
     const bool closed = failure_ == Failure::kClosed;
     TakeReply(input_.Length());
@@ -105,29 +148,28 @@ bool KRIConnection::ReadUntilClosed() {
 }
 
 bool KRIConnection::ReceiveMore(std::int64_t deadline) {
-    for (;;) {
-        if (kri::MailStopRequested()) {
-            failure_ = Failure::kStopped;
-            return false;
-        }
-        const std::int64_t left = deadline - net::MonotonicMilliseconds();
-        if (left <= 0) {
-            failure_ = Failure::kTimedOut;
-            return false;
-        }
-        const net::WaitResult ready =
-            net::WaitReadable(socket_, int(std::min<std::int64_t>(left, kWaitSliceMs)));
-        if (ready == net::WaitResult::kTimeout) continue;
-        char block[kReadBlock];
-        const std::ptrdiff_t n =
-            ready == net::WaitResult::kReady ? net::Receive(socket_, block, sizeof block) : -1;
-        if (n <= 0) {
-            failure_ = Failure::kClosed;
-            return false;
-        }
-        input_.Append(block, std::uint32_t(n));
-        return true;
+    char block[kReadBlock];
+    std::size_t received = 0;
+    const net::NetResult result =
+        net::Receive(socket_, block, sizeof block, net::MillisecondsLeft(deadline), received);
+    failure_ = FailureOf(result, Failure::kTimedOut);
+    if (result == net::NetResult::kDone && received == 0) failure_ = Failure::kClosed;
+    if (failure_ != Failure::kNone) return false;
+    input_.Append(block, std::uint32_t(received));
+    return true;
+}
+
+void KRIConnection::CheckNothingUnrequested() {
+    if (!input_.IsEmpty()) {
+        failure_ = Failure::kUnrequested;
+        return;
     }
+    char block[kReadBlock];
+    std::size_t received = 0;
+    const net::NetResult result = net::Receive(socket_, block, sizeof block, 0, received);
+    if (result == net::NetResult::kTimedOut) return;
+    failure_ = FailureOf(result, Failure::kTimedOut);
+    if (result == net::NetResult::kDone) failure_ = received > 0 ? Failure::kUnrequested : Failure::kClosed;
 }
 
 void KRIConnection::TakeReply(std::uint32_t count) {

@@ -3,10 +3,14 @@
 // conversation reads one reply per command; the HTTP client reads the response until
 // the server closes. Beside it stand the name lookup and the local host's own name.
 //
-// Every wait for the server is bounded by the mail reply time-out and ends early when
-// the module is being unloaded (mail_threads.h). Bytes that arrive after the end of one
-// SMTP reply are kept for the next, so a server that answers two commands in one piece
-// is read correctly. A reply longer than 1 MiB is cut there.
+// Every wait is bounded by the mail timings (mail_threads.h): a name lookup and a
+// connect by the connect limit, a send by the send limit (the longest the server may
+// take nothing), a reply by the reply limit; and every wait ends at once at the network
+// cut of unloading (kri::platform::CancelNetworkWaits). SMTP replies are read strictly
+// (reply_parsing.h): a reply that cannot be read fails the connection, and so do bytes
+// the server sends beyond the reply asked for, whether they come with the reply or
+// before the next command (pipelining is never negotiated, so they can only be a server
+// out of step). An HTTP response longer than 1 MiB is cut there.
 //
 // Thread rules: a connection is used by one thread; the static functions may be called
 // from any thread. Every open connection holds the network started (counted).
@@ -17,32 +21,46 @@
 
 #include "foundation/text_string.h"
 #include "mail/kri_address.h"
+#include "mail/reply_parsing.h"
 #include "platform/network.h"
 
 class KRIConnection : public KRIObject {
  public:
-    // Why the last read or send failed.
-    enum class Failure { kNone, kClosed, kTimedOut, kStopped };
+    // Why the last call failed.
+    enum class Failure {
+        kNone,
+        kClosed,         // refused, closed, reset, or a name not found
+        kTimedOut,       // no reply, lookup or connection within its limit
+        kSendTimedOut,   // the server took nothing of what was sent within the send limit
+        kStopped,        // the network cut of unloading
+        kUnreadable,     // a reply that cannot be read (UnreadableReply says why)
+        kUnrequested,    // bytes beyond the reply asked for
+    };
 
-    // Resolves name (a host name or dotted IPv4 text) to its first IPv4 address.
-    static bool LookupHost(const KRIString& name, KRIAddress& address);
+    // Resolves name (a host name or dotted IPv4 text) to its first IPv4 address. On
+    // false, why (when given) says whether it was not found, timed out or stopped.
+    static bool LookupHost(const KRIString& name, KRIAddress& address, Failure* why = nullptr);
     // Connects to address:port; the server's first reply (a greeting) is then pending.
-    // Returns null when no connection could be made.
-    static std::unique_ptr<KRIConnection> Connect(const KRIAddress& address, std::uint16_t port);
-    // The machine's official host name; false when it cannot be found.
-    static bool LocalHostName(KRIString& name);
+    // Returns null, with why as above, when no connection could be made.
+    static std::unique_ptr<KRIConnection> Connect(const KRIAddress& address, std::uint16_t port,
+                                                  Failure* why = nullptr);
+    // The machine's official host name; false, with why as above, when it cannot be found.
+    static bool LocalHostName(KRIString& name, Failure* why = nullptr);
 
     ~KRIConnection() override;
     KRIConnection(const KRIConnection&) = delete;
     KRIConnection& operator=(const KRIConnection&) = delete;
 
     // Sends every byte of text and marks a reply as pending. False when the connection
-    // failed; the following ReadReply then fails too.
+    // failed, now or before; the following ReadReply then fails too. When the last reply
+    // was read, bytes that came after it fail the connection (kUnrequested) before the
+    // text goes out.
     bool SendText(const KRIString& text);
 
     // Reads the one SMTP reply that is pending (a greeting or the answer to the last
-    // command). False, keeping the previous code, when none is pending or the server
-    // closed, failed or stayed silent before a byte of it arrived.
+    // command). False, keeping the previous code, when none is pending, or when the
+    // server closed, failed or stayed silent before the reply was complete, sent a reply
+    // that cannot be read, or sent more than the reply.
     bool ReadReply();
 
     // Reads everything the server sends until it closes the connection. False when the
@@ -52,11 +70,15 @@ class KRIConnection : public KRIObject {
     std::int32_t ReplyCode() const { return replyCode_; }
     const KRIString& ReplyText() const { return replyText_; }
     Failure LastFailure() const { return failure_; }
+    kri::ReplyFault UnreadableReply() const { return fault_; }
 
  private:
     explicit KRIConnection(kri::platform::SocketHandle socket) : socket_(socket) {}
     // Waits for and appends the next bytes to input_ until the deadline.
     bool ReceiveMore(std::int64_t deadline);
+    // Fails the connection with kUnrequested when the server sent anything since the
+    // last reply, with kClosed when it closed meanwhile.
+    void CheckNothingUnrequested();
     // Takes the first count bytes of input_ as the reply.
     void TakeReply(std::uint32_t count);
 
@@ -65,5 +87,6 @@ class KRIConnection : public KRIObject {
     KRIString replyText_;
     bool replyPending_ = false;
     Failure failure_ = Failure::kNone;
+    kri::ReplyFault fault_ = kri::ReplyFault::kNone;
     KRIString input_;  // received bytes not yet part of a reply
 };

@@ -2,22 +2,26 @@
 
 #include <memory>
 
-#include "foundation/delimited_list.h"
 #include "foundation/text_utilities.h"
+#include "mail/http_response.h"
 #include "mail/kri_connection.h"
 #include "mail/server_address.h"
 
 namespace {
 
 constexpr char kScheme[] = "http://";
-constexpr char kLocation[] = "Location:";
-constexpr char kBlanks[] = " \t\r\n";
 
 void AppendHeader(KRIString& text, const char* name, const KRIString& value) {
     if (!value.IsEmpty()) text += KRIString(name) + value + "\r\n";
 }
 
 bool IsRedirect(std::int32_t status) { return status == 301 || status == 302; }
+
+bool HoldsLineEnd(const KRIString& text) {
+    std::uint32_t at = 0;
+    return text.Find('\r', 0, UINT32_MAX, 0, at) || text.Find('\n', 0, UINT32_MAX, 0, at) ||
+           text.Find('\0', 0, UINT32_MAX, 0, at);
+}
 
 }  // namespace
 
@@ -59,7 +63,8 @@ bool KRIHttpRequest::Perform(bool follow) {
     for (std::uint32_t redirects = 0;; ++redirects) {
         if (!PerformOnce()) return false;
         if (!follow || !IsRedirect(statusCode_) || redirects == kMaxRedirects) return true;
-        const KRIString target = RedirectTarget();
+        const KRIString target =
+            kri::SameServerRedirect(kri::HttpHeaderValue(responseHeaders_, "Location"), host_);
         if (target.IsEmpty()) return true;
         SetAddress(target);
     }
@@ -71,31 +76,16 @@ bool KRIHttpRequest::PerformOnce() {
     responseHeaders_.Clear();
     kri::ServerAddress server;
     KRIAddress address;
-    if (!kri::ParseServerAddress(host_, kri::kHttpPort, server) ||
+    if (HoldsLineEnd(host_) || HoldsLineEnd(path_) ||
+        !kri::ParseServerAddress(host_, kri::kHttpPort, server) ||
         !KRIConnection::LookupHost(server.host, address))
         return false;
     std::unique_ptr<KRIConnection> connection = KRIConnection::Connect(address, server.port);
     if (!connection) return false;
     if (connection->SendText(RequestText())) connection->ReadUntilClosed();
-    statusCode_ = connection->ReplyCode();
     // A status line begins with a word ("HTTP/1.0"), so the reply text is the whole response.
     response_ = connection->ReplyText();
-    std::uint32_t end = 0;
-    responseHeaders_ =
-        response_.Find("\r\n\r\n", 0, UINT32_MAX, 0, end) ? response_.Substring(0, end) : response_;
+    statusCode_ = kri::HttpStatusCode(response_);
+    responseHeaders_ = kri::HttpResponseHeaders(response_);
     return true;
-}
-
-KRIString KRIHttpRequest::RedirectTarget() const {
-    const KRIDelimitedList lines(responseHeaders_, "\r\n", 0);
-    for (std::uint32_t i = 0; i < lines.Count(); ++i) {
-        KRIString line = lines.Item(i);
-        if (!line.StartsWith(kLocation, kri::kCaseless)) continue;
-        line.RemoveFirst(sizeof kLocation - 1);
-        line.TrimLeadingSet(kBlanks);
-        line.TrimTrailingSet(kBlanks);
-        if (line.StartsWith("/")) line.Insert(0, KRIString(kScheme) + host_);
-        return line;
-    }
-    return KRIString();
 }

@@ -3,7 +3,9 @@
 // administration action on the same web server. It takes a plain "http://" address
 // whose host may carry ":port" (80 otherwise), builds the request text, sends it, reads
 // the response until the server closes and follows "Location" redirects, at most five
-// in a row, so a redirect loop ends.
+// in a row, so a redirect loop ends. A redirect is followed only to another path on the
+// same host and port (http_response.h): a report must never be steered to another
+// server. The status code says whether the server took the request (2xx).
 //
 // Thread rules: one object is used by one thread; separate objects are independent.
 #pragma once
@@ -32,8 +34,10 @@ class KRIHttpRequest : public KRIObject {
     // Appends name=value to the form data, both URL-encoded with the path characters.
     void AddFormField(const KRIString& name, const KRIString& value);
 
-    // Sends the request and reads the response, following 301 and 302 replies when
-    // follow is set. False when a host could not be resolved or connected.
+    // Sends the request and reads the response, following 301 and 302 replies to the
+    // same server when follow is set. False when a host could not be resolved or
+    // connected, or when the host or the path holds a CR, LF or NUL, which would break
+    // the request's lines.
     bool Perform(bool follow);
 
     // The request as it goes on the wire.
@@ -42,7 +46,8 @@ class KRIHttpRequest : public KRIObject {
     const KRIString& Host() const { return host_; }
     const KRIString& Path() const { return path_; }
     const KRIString& FormData() const { return formData_; }
-    // The status of the last response read, 0 when none arrived.
+    // The status of the last response read; 0 when none arrived or it began with no
+    // HTTP status line. A redirect that was not followed leaves its own 3xx status.
     std::int32_t StatusCode() const { return statusCode_; }
     const KRIString& Response() const { return response_; }
     const KRIString& ResponseHeaders() const { return responseHeaders_; }
@@ -50,8 +55,6 @@ class KRIHttpRequest : public KRIObject {
  private:
     // One request to the present host; false when it could not be connected.
     bool PerformOnce();
-    // The Location of a redirect response, made absolute; empty when there is none.
-    KRIString RedirectTarget() const;
 
     KRIString path_ = "/";
     KRIString host_;

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "crypto/test_bytes.h"
+#include "mail/mail_threads.h"
+#include "platform/loopback_server.h"
 
 namespace {
 
@@ -63,6 +65,26 @@ TEST(KRIHttpRequest, UnresolvableHostFails) {
     request.SetAddress("http://127.0.0.1:notaport/x");
     EXPECT_FALSE(request.Perform(true));
     EXPECT_EQ(request.StatusCode(), 0);
+}
+
+TEST(KRIHttpRequest, ALineEndInTheAddressIsNeverSent) {
+    const kri::MailTimings kept = kri::CurrentMailTimings();
+    kri::MailTimings quick = kept;
+    quick.replyTimeoutMs = 300;
+    kri::SetMailTimings(quick);
+    kri::platform::LoopbackServer server;  // would take the connection, never answer
+    const std::string port = std::to_string(server.Port());
+    const std::string addresses[] = {
+        "http://127.0.0.1:" + port + "/x HTTP/1.0\r\nHost: evil\r\n\r\n",
+        "http://127.0.0.1:" + port + "/x\nX: y",
+        std::string("http://127.0.0.1:") + port + "/x" + '\0' + "y",
+    };
+    for (const std::string& address : addresses) {
+        KRIHttpRequest request;
+        request.SetAddress(KRIString(address.data(), std::uint32_t(address.size())));
+        EXPECT_FALSE(request.Perform(false)) << address;
+    }
+    kri::SetMailTimings(kept);
 }
 
 }  // namespace

@@ -28,9 +28,11 @@ void AddRecipient(KRIString& list, const KRIString& recipient) {
     list += item;
 }
 
+// A NUL counts as one too: it would end the value early wherever it is read as C text.
 bool HasLineBreak(const KRIString& text) {
     std::uint32_t at = 0;
-    return text.Find('\r', 0, UINT32_MAX, 0, at) || text.Find('\n', 0, UINT32_MAX, 0, at);
+    return text.Find('\r', 0, UINT32_MAX, 0, at) || text.Find('\n', 0, UINT32_MAX, 0, at) ||
+           text.Find('\0', 0, UINT32_MAX, 0, at);
 }
 
 // Hands a message that could not be written to the outbox to the pool in memory.

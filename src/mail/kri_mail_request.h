@@ -8,7 +8,8 @@
 // or bcc value is one recipient, appended to its comma-separated list unless empty.
 // Send refuses a message whose server, from, reply-to, to, cc, bcc or subject still
 // holds a CR or LF: such a value would end its header line or SMTP command early and
-// let the rest pass for lines of its own.
+// let the rest pass for lines of its own. A NUL is refused alike: read as C text (a
+// name lookup, a file name) it would cut the value short.
 //
 // A resend (a request made with the stored file's name) rebuilds the message from that
 // file with the request's headers. Its outbox file is named after the stored one, so
@@ -31,7 +32,7 @@ class KRIMailRequest : public KRIObject {
                           // there for the next message or the next start
         kQueuedInMemory,  // not in the outbox (no log folder, or it cannot be written);
                           // held in memory, it goes all the same
-        kLineBreak,       // a value holds a line break
+        kLineBreak,       // a value holds a line break or a NUL
         kIncomplete,      // a new message without server, from or to
         kResending,       // a resend of this message is waiting or running already
         kNoStoredFile,    // a resend whose stored file cannot be read

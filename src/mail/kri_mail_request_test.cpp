@@ -62,6 +62,13 @@ TEST(KRIMailRequest, SendRefusesWithoutStarting) {
         {"line break in cc", [](KRIMailRequest& r) { r.AddCc("a@x\nb"); }, Sent::kLineBreak},
         {"line break in bcc", [](KRIMailRequest& r) { r.AddBcc("a@x\rb"); }, Sent::kLineBreak},
         {"line break in the server", [](KRIMailRequest& r) { r.SetMailServer("h\r\nx"); }, Sent::kLineBreak},
+        {"NUL in the server", [](KRIMailRequest& r) { r.SetMailServer(KRIString("127.0.0.1\0x", 11)); }, Sent::kLineBreak},
+        {"NUL in from", [](KRIMailRequest& r) { r.SetFrom(KRIString("s@x\0y", 5)); }, Sent::kLineBreak},
+        {"NUL in reply-to", [](KRIMailRequest& r) { r.SetReplyTo(KRIString("a\0b", 3)); }, Sent::kLineBreak},
+        {"NUL in a recipient", [](KRIMailRequest& r) { r.AddTo(KRIString("a@x\0b@x", 7)); }, Sent::kLineBreak},
+        {"NUL in cc", [](KRIMailRequest& r) { r.AddCc(KRIString("a@x\0", 4)); }, Sent::kLineBreak},
+        {"NUL in bcc", [](KRIMailRequest& r) { r.AddBcc(KRIString("\0a@x", 4)); }, Sent::kLineBreak},
+        {"NUL in the subject", [](KRIMailRequest& r) { r.SetSubject(KRIString("Hi\0there", 8)); }, Sent::kLineBreak},
     };
     for (const Case& c : cases) {
         KRIMailRequest request = Complete();

@@ -3,11 +3,14 @@
 #include <atomic>
 
 #include "mail/delivery_pool.h"
+#include "platform/network.h"
 
 namespace kri {
 namespace {
 
 std::atomic<bool> stopRequested{false};
+std::atomic<std::uint32_t> connectTimeoutMs{MailTimings{}.connectTimeoutMs};
+std::atomic<std::uint32_t> sendTimeoutMs{MailTimings{}.sendTimeoutMs};
 std::atomic<std::uint32_t> replyTimeoutMs{MailTimings{}.replyTimeoutMs};
 std::atomic<std::uint32_t> reportRetryPauseMs{MailTimings{}.reportRetryPauseMs};
 
@@ -16,9 +19,10 @@ std::atomic<std::uint32_t> reportRetryPauseMs{MailTimings{}.reportRetryPauseMs};
 bool MailStopRequested() { return stopRequested.load(); }
 
 bool WaitForMailThreads(std::uint32_t ms, std::uint32_t* dropped) {
-    // Where the stop cuts the network: every wait of a connection and every pause
-    // between report attempts looks at this flag.
+    // Where the stop cuts the network: every network wait under way ends at once, and the
+    // pauses between report attempts look at the flag.
     stopRequested.store(true);
+    platform::CancelNetworkWaits();
     std::uint32_t forgotten = 0;
     const bool ended = StopDelivery(ms, forgotten);
     if (dropped) *dropped = forgotten;
@@ -27,6 +31,7 @@ bool WaitForMailThreads(std::uint32_t ms, std::uint32_t* dropped) {
 
 void ResumeMailThreads() {
     // Where a start gives the network back to the mail threads.
+    platform::ResumeNetworkWaits();
     stopRequested.store(false);
     RestartDelivery();
 }
@@ -35,12 +40,16 @@ bool WaitForIdleMailThreads(std::uint32_t ms) { return WaitForIdleDelivery(ms); 
 
 MailTimings CurrentMailTimings() {
     MailTimings timings;
+    timings.connectTimeoutMs = connectTimeoutMs.load(std::memory_order_relaxed);
+    timings.sendTimeoutMs = sendTimeoutMs.load(std::memory_order_relaxed);
     timings.replyTimeoutMs = replyTimeoutMs.load(std::memory_order_relaxed);
     timings.reportRetryPauseMs = reportRetryPauseMs.load(std::memory_order_relaxed);
     return timings;
 }
 
 void SetMailTimings(const MailTimings& timings) {
+    connectTimeoutMs.store(timings.connectTimeoutMs, std::memory_order_relaxed);
+    sendTimeoutMs.store(timings.sendTimeoutMs, std::memory_order_relaxed);
     replyTimeoutMs.store(timings.replyTimeoutMs, std::memory_order_relaxed);
     reportRetryPauseMs.store(timings.reportRetryPauseMs, std::memory_order_relaxed);
 }

@@ -4,8 +4,9 @@
 // thread of the pool runs, so that the module's code is never unloaded under one.
 // Deliveries cut short stay in the outbox. 'MIni' starts it again.
 //
-// The time limits are process-wide: the wait for one server reply (60 s unless a test
-// sets less) and the first pause between attempts to deliver a status report.
+// The time limits are process-wide: the wait for a name lookup and for a connection,
+// for a server to take more of what is sent, and for one server reply (tests set less),
+// and the first pause between attempts to deliver a status report.
 //
 // Thread rules: every function may be called from any thread.
 #pragma once
@@ -18,9 +19,11 @@ namespace kri {
 // not start.
 bool MailStopRequested();
 
-// For unloading ('MTrm'): cuts every wait of the mail threads, then waits up to ms
-// milliseconds for them to end. True when none runs any more. dropped, when given, gets
-// the count of messages held in memory (not in the outbox) that were given up.
+// For unloading ('MTrm'): cuts every network wait of the mail threads short
+// (kri::platform::CancelNetworkWaits) and every pause between report attempts, then
+// waits up to ms milliseconds for them to end. True when none runs any more. dropped,
+// when given, gets the count of messages held in memory (not in the outbox) that were
+// given up. The cut holds until ResumeMailThreads.
 bool WaitForMailThreads(std::uint32_t ms, std::uint32_t* dropped = nullptr);
 
 // For 'MIni': undoes a stop, so that mail is delivered again.
@@ -31,6 +34,8 @@ void ResumeMailThreads();
 bool WaitForIdleMailThreads(std::uint32_t ms);
 
 struct MailTimings {
+    std::uint32_t connectTimeoutMs = 30000;   // the longest name lookup, and connect
+    std::uint32_t sendTimeoutMs = 60000;      // the longest a server may take nothing we send
     std::uint32_t replyTimeoutMs = 60000;     // the longest wait for one server reply
     std::uint32_t reportRetryPauseMs = 2000;  // before the 2nd report attempt; doubles after
 };

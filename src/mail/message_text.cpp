@@ -1,5 +1,7 @@
 #include "mail/message_text.h"
 
+#include <utility>
+
 #include "datetime/date_format.h"
 #include "datetime/kri_date.h"
 #include "foundation/delimited_list.h"
@@ -26,7 +28,9 @@ bool IsRebuiltHeader(const KRIString& line) {
 // Stuffs the text and closes the data.
 KRIString Finish(KRIString text) {
     DotStuff(text);
-    return text + "." + kLineEnd;
+    text += ".";
+    text += kLineEnd;
+    return text;
 }
 
 }  // namespace
@@ -50,8 +54,12 @@ KRIString MessageHeader(const KRIMailFields& fields, const KRIString& date) {
     return text;
 }
 
+// The text is built by appending in place into room reserved for the whole of it: with
+// a large attachment, every copy of the text costs as much as encoding it.
 KRIString ComposeNewMessage(const KRIMailFields& fields, const KRIString& date) {
+    constexpr std::uint32_t kFixedParts = 256;  // MIME lines, boundaries, line ends
     KRIString text = MessageHeader(fields, date);
+    text.Reserve(text.Length() + fields.message.Length() + fields.attachmentPart.Length() + kFixedParts);
     const bool multipart = !fields.attachmentPart.IsEmpty();
     if (multipart) {
         text += KRIString("MIME-Version: 1.0") + kLineEnd;
@@ -62,9 +70,19 @@ KRIString ComposeNewMessage(const KRIMailFields& fields, const KRIString& date) 
         // line after its header and a second one before the body.
         text += "Content-Type: text/plain; charset=\"us-ascii\"";
     }
-    text += KRIString(kLineEnd) + kLineEnd + fields.message + kLineEnd;
-    if (multipart) text += fields.attachmentPart + kLineEnd + "--" + kBoundary + "--" + kLineEnd;
-    return Finish(text);
+    text += kLineEnd;
+    text += kLineEnd;
+    text += fields.message;
+    text += kLineEnd;
+    if (multipart) {
+        text += fields.attachmentPart;
+        text += kLineEnd;
+        text += "--";
+        text += kBoundary;
+        text += "--";
+        text += kLineEnd;
+    }
+    return Finish(std::move(text));
 }
 
 KRIString ComposeResend(const KRIMailFields& fields, const KRIString& date, const KRIString& stored) {
@@ -79,7 +97,7 @@ KRIString ComposeResend(const KRIMailFields& fields, const KRIString& date, cons
         UndoDotStuffLine(line);
         text += line + kLineEnd;
     }
-    return Finish(text);
+    return Finish(std::move(text));
 }
 
 }  // namespace kri

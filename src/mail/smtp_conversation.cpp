@@ -26,6 +26,14 @@ KRIString FillTemplate(const char* commandTemplate, const KRIString& argument) {
 }
 
 bool IsPositiveCompletion(std::int32_t code) { return code >= 200 && code <= 299; }
+// DATA's answer: the server waits for the message text.
+bool IsStartMailInput(std::int32_t code) { return code == 354; }
+using ReplyCheck = bool (*)(std::int32_t code);
+
+// The outcome of a step that could not be taken: the cut of unloading, or failure.
+KRIString StoppedOr(KRIConnection::Failure why, const KRIString& failure) {
+    return why == KRIConnection::Failure::kStopped ? DeliveryStoppedText() : failure;
+}
 
 class SmtpConversation {
  public:
@@ -34,8 +42,9 @@ class SmtpConversation {
         : server_(server), sender_(sender), recipients_(recipients, ",", 0), data_(data) {}
 
     KRIString Run(const KRIAddress& address) {
-        connection_ = KRIConnection::Connect(address, server_.port);
-        if (!connection_) return UnableToConnectText(server_.Text());
+        KRIConnection::Failure why = KRIConnection::Failure::kNone;
+        connection_ = KRIConnection::Connect(address, server_.port, &why);
+        if (!connection_) return StoppedOr(why, UnableToConnectText(server_.Text()));
         State state = State::kGreeting;
         while (state != State::kFinished) {
             if (MailStopRequested() && state != State::kQuit) {
@@ -54,9 +63,11 @@ class SmtpConversation {
         switch (state) {
             case State::kGreeting: return Greeting();
             case State::kHello: return Hello();
-            case State::kSender: return Exchange(FillTemplate(kSenderTemplate, sender_), State::kRecipient);
+            case State::kSender:
+                return Exchange(FillTemplate(kSenderTemplate, sender_), IsPositiveCompletion,
+                                State::kRecipient);
             case State::kRecipient: return NextRecipient();
-            case State::kData: return Exchange(kDataCommand, State::kMessage);
+            case State::kData: return Exchange(kDataCommand, IsStartMailInput, State::kMessage);
             case State::kMessage: return Message();
             case State::kQuit: return Quit();
             case State::kFinished: break;
@@ -77,11 +88,16 @@ class SmtpConversation {
     // itself does not send the message (it is stored and reported like any failure).
     State Hello() {
         KRIString name;
-        if (!KRIConnection::LocalHostName(name)) {
+        KRIConnection::Failure why = KRIConnection::Failure::kNone;
+        if (!KRIConnection::LocalHostName(name, &why)) {
+            if (why == KRIConnection::Failure::kStopped) {
+                outcome_ += DeliveryStoppedText();
+                return State::kFinished;
+            }
             outcome_ += LocalNameUnknownText();
             return State::kQuit;
         }
-        return Exchange(FillTemplate(kHelloTemplate, name), State::kSender);
+        return Exchange(FillTemplate(kHelloTemplate, name), IsPositiveCompletion, State::kSender);
     }
 
     State NextRecipient() {
@@ -90,7 +106,8 @@ class SmtpConversation {
             recipient.TrimLeadingSet(" \t\r\n");
             recipient.TrimTrailingSet(" \t\r\n");
             if (!recipient.IsEmpty())
-                return Exchange(FillTemplate(kRecipientTemplate, recipient), State::kRecipient);
+                return Exchange(FillTemplate(kRecipientTemplate, recipient), IsPositiveCompletion,
+                                State::kRecipient);
         }
         return State::kData;
     }
@@ -107,21 +124,30 @@ class SmtpConversation {
         return State::kFinished;
     }
 
-    // Sends one command and reads its reply: a lost connection ends the conversation, a
-    // refusal ends the message with QUIT, anything else goes on to next.
-    State Exchange(const KRIString& command, State next) {
+    // Sends one command and reads its reply: a lost connection or a reply that cannot be
+    // read ends the conversation, a reply other than the one expected ends the message
+    // with QUIT, the expected one goes on to next.
+    State Exchange(const KRIString& command, ReplyCheck expected, State next) {
         if (!connection_->SendText(command) || !connection_->ReadReply()) return Lost();
         const std::int32_t code = connection_->ReplyCode();
-        if (!IsNegativeReply(code)) return next;
+        if (expected(code)) return next;
         outcome_ += ReplyFailureText(code, connection_->ReplyText());
         return State::kQuit;
     }
 
+    // The conversation cannot go on: the connection failed, or the server is out of step.
     State Lost() {
+        const KRIString server = server_.Text();
         switch (connection_->LastFailure()) {
-            case KRIConnection::Failure::kTimedOut: outcome_ += NoReplyText(server_.Text()); break;
+            case KRIConnection::Failure::kTimedOut: outcome_ += NoReplyText(server); break;
+            case KRIConnection::Failure::kSendTimedOut: outcome_ += StoppedReadingText(server); break;
             case KRIConnection::Failure::kStopped: outcome_ += DeliveryStoppedText(); break;
-            default: outcome_ += ConnectionLostText(server_.Text()); break;
+            case KRIConnection::Failure::kUnreadable:
+                outcome_ += UnreadableReplyText(connection_->UnreadableReply(), server);
+                break;
+            case KRIConnection::Failure::kUnrequested: outcome_ += UnrequestedReplyText(server); break;
+            case KRIConnection::Failure::kNone:
+            case KRIConnection::Failure::kClosed: outcome_ += ConnectionLostText(server); break;
         }
         return State::kFinished;
     }
@@ -141,9 +167,10 @@ KRIString DeliverBySmtp(const KRIString& mailServer, const KRIString& sender, co
                         const KRIString& data) {
     ServerAddress server;
     KRIAddress address;
-    if (!ParseServerAddress(mailServer, kSmtpPort, server) ||
-        !KRIConnection::LookupHost(server.host, address))
-        return DnsLookupFailedText(mailServer);
+    KRIConnection::Failure why = KRIConnection::Failure::kNone;
+    if (!ParseServerAddress(mailServer, kSmtpPort, server)) return DnsLookupFailedText(mailServer);
+    if (!KRIConnection::LookupHost(server.host, address, &why))
+        return StoppedOr(why, DnsLookupFailedText(mailServer));
     SmtpConversation conversation(server, sender, recipients, data);
     return conversation.Run(address);
 }

@@ -3,11 +3,13 @@
 // result is the outcome text: empty exactly when the server answered the end of the
 // data with a 2xx reply, otherwise the reasons of failure (smtp_outcome.h).
 //
-// Every reply of the classic failure table and every other 4xx or 5xx reply fails the
-// message; after the greeting a refused message still says QUIT. A connection lost, a
-// server that stays silent past the reply time-out, a greeting other than 220 and a
-// missing answer to the data are failures too. The answer to QUIT changes nothing: the
-// outcome is settled by then.
+// Each command must get the reply it asks for: 220 for the greeting, 2xx for HELO, MAIL
+// FROM and RCPT TO, 354 for DATA (the message text goes out only after it) and 2xx for
+// the end of the data; any other reply fails the message, and after the greeting a
+// refused message still says QUIT. A lost connection, a server that stays silent past
+// the reply time-out or stops taking what is sent, a reply that cannot be read, and
+// bytes the server sends unasked end the conversation at once as failures. The answer
+// to QUIT changes nothing: the outcome is settled by then.
 //
 // Thread rules: one conversation per call; safe from any number of threads at once.
 #pragma once

@@ -62,6 +62,23 @@ KRIString ConnectionLostText(const KRIString& server) { return Wrapped("Connecti
 
 KRIString NoReplyText(const KRIString& server) { return Wrapped("No reply from server (", server); }
 
+KRIString StoppedReadingText(const KRIString& server) { return Wrapped("Server stopped reading (", server); }
+
+KRIString UnreadableReplyText(ReplyFault fault, const KRIString& server) {
+    switch (fault) {
+        case ReplyFault::kLineTooLong: return Wrapped("Reply line too long from server (", server);
+        case ReplyFault::kTooManyLines: return Wrapped("Reply with too many lines from server (", server);
+        case ReplyFault::kMixedCodes: return Wrapped("Reply with mixed codes from server (", server);
+        case ReplyFault::kNoCode:
+        case ReplyFault::kNone: break;
+    }
+    return Wrapped("Reply without a code from server (", server);
+}
+
+KRIString UnrequestedReplyText(const KRIString& server) {
+    return Wrapped("Unrequested reply from server (", server);
+}
+
 KRIString LocalNameUnknownText() { return "Unable to find the local host name"; }
 
 KRIString DeliveryStoppedText() { return "Delivery stopped: the module was unloaded"; }

@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "foundation/text_string.h"
+#include "mail/reply_parsing.h"
 
 namespace kri {
 
@@ -27,6 +28,12 @@ KRIString DnsLookupFailedText(const KRIString& host);
 KRIString UnableToConnectText(const KRIString& server);
 KRIString ConnectionLostText(const KRIString& server);
 KRIString NoReplyText(const KRIString& server);
+// The server took nothing of what was sent within the send limit.
+KRIString StoppedReadingText(const KRIString& server);
+// A reply that cannot be read, named by what is wrong with it.
+KRIString UnreadableReplyText(ReplyFault fault, const KRIString& server);
+// Bytes the server sent beyond the reply asked for.
+KRIString UnrequestedReplyText(const KRIString& server);
 // This machine's host name, which HELO must give, cannot be found.
 KRIString LocalNameUnknownText();
 // The module is being unloaded and the thread gave the message up before it was sent.

@@ -47,6 +47,22 @@ TEST(FailureTexts, NameTheServer) {
     EXPECT_EQ(StdString(UnableToConnectText("10.0.0.5:25")), "Unable to connect to server (10.0.0.5:25)");
     EXPECT_EQ(StdString(ConnectionLostText("h:2525")), "Connection lost (h:2525)");
     EXPECT_EQ(StdString(NoReplyText("h:25")), "No reply from server (h:25)");
+    EXPECT_EQ(StdString(StoppedReadingText("h:25")), "Server stopped reading (h:25)");
+    EXPECT_EQ(StdString(UnrequestedReplyText("h:25")), "Unrequested reply from server (h:25)");
+}
+
+TEST(UnreadableReplyText, NamesTheFault) {
+    struct Case {
+        ReplyFault fault;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {ReplyFault::kNoCode, "Reply without a code from server (h:25)"},
+        {ReplyFault::kLineTooLong, "Reply line too long from server (h:25)"},
+        {ReplyFault::kTooManyLines, "Reply with too many lines from server (h:25)"},
+        {ReplyFault::kMixedCodes, "Reply with mixed codes from server (h:25)"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(StdString(UnreadableReplyText(c.fault, "h:25")), c.expected);
 }
 
 }  // namespace

@@ -48,9 +48,9 @@ bool StatusReport::PostOnce(const KRIString& address) const {
     request.SetAddress(address);
     request.SetMethod(KRIHttpRequest::kPost);
     for (const ReportField& field : fields_) request.AddFormField(field.name, field.value);
-    // A redirect is not followed: the report goes to the server's own name and nowhere
-    // else; a 3xx answer is no 2xx and is tried again like any other.
-    return request.Perform(false) && request.StatusCode() >= 200 && request.StatusCode() <= 299;
+    // The client follows a redirect only within the same server; a redirect elsewhere is
+    // answered as it stands, no 2xx, and tried again like any other failure.
+    return request.Perform(true) && request.StatusCode() >= 200 && request.StatusCode() <= 299;
 }
 
 }  // namespace kri

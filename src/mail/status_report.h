@@ -34,8 +34,8 @@ class StatusReport {
     // secret of logFolder; the token is empty when no secret can be had, which the
     // receiving side refuses.
     void Seal(const KRIString& logFolder, std::uint32_t attempt);
-    // Posts the fields to address, following no redirect. True once a server answered it
-    // with a 2xx status.
+    // Posts the fields to address, following redirects within its server only. True once
+    // a server answered it with a 2xx status.
     bool Post(const KRIString& address) const;
 
     const std::vector<ReportField>& Fields() const { return fields_; }

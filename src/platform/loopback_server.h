@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/test_sockets.h"
 
@@ -70,6 +71,43 @@ class LoopbackServer {
     std::uint16_t port_ = 0;
     test_sockets::Socket listener_;
     test_sockets::Socket peer_ = test_sockets::kNoSocket;
+};
+
+// A listening socket on 127.0.0.1 that never accepts, its queue of waiting connections
+// full, so that a new connect to it is never answered (the system drops its handshake):
+// a server that has stopped taking connections.
+class UnansweredServer {
+ public:
+    // Connects fillers until one stays unanswered: the queue is full from then on.
+    UnansweredServer() : listener_(test_sockets::ListenOnLoopback(0, port_)) {
+        while (fillers_.size() < kMaxFillers && listener_ != test_sockets::kNoSocket) {
+            const test_sockets::Socket filler = test_sockets::StartConnect(port_);
+            if (filler == test_sockets::kNoSocket) break;
+            fillers_.push_back(filler);
+            if (!test_sockets::WaitWritable(filler, 300)) {
+                full_ = true;
+                break;
+            }
+        }
+    }
+    ~UnansweredServer() {
+        for (test_sockets::Socket filler : fillers_) test_sockets::CloseSocket(filler);
+        if (listener_ != test_sockets::kNoSocket) test_sockets::CloseSocket(listener_);
+    }
+    UnansweredServer(const UnansweredServer&) = delete;
+    UnansweredServer& operator=(const UnansweredServer&) = delete;
+
+    std::uint16_t Port() const { return port_; }
+    // Whether a connect is left unanswered (false when the system answers them all).
+    bool Full() const { return full_; }
+
+ private:
+    static constexpr std::size_t kMaxFillers = 16;
+    test_sockets::SocketLibrary library_;
+    std::uint16_t port_ = 0;
+    test_sockets::Socket listener_;
+    std::vector<test_sockets::Socket> fillers_;
+    bool full_ = false;
 };
 
 }  // namespace kri::platform

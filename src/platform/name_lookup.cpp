@@ -1,68 +1,54 @@
-// IPv4 name lookup and the local host's official name through getaddrinfo, which POSIX
-// and Winsock 2 offer alike and which, unlike gethostbyname, is safe from many threads.
-#if defined(_WIN32)
-#include <winsock2.h>
-#include <ws2tcpip.h>
-#else
-#include <arpa/inet.h>
-#include <netdb.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-#endif
-
+// The name lookups of network.h over the system's resolver (resolver.h): dotted IPv4
+// text read here, without a resolver, and the local host's official name.
 #include <cstring>
 
 #include "platform/network.h"
+#include "platform/resolver.h"
 
 namespace kri::platform {
 namespace {
 
-// The IPv4 addresses of name, or null; flags are getaddrinfo's. The caller frees the
-// list with freeaddrinfo.
-addrinfo* ResolveIPv4(const char* name, int flags) {
-    addrinfo hints{};
-    hints.ai_family = AF_INET;
-    hints.ai_socktype = SOCK_STREAM;
-    hints.ai_flags = flags;
-    addrinfo* found = nullptr;
-    return getaddrinfo(name, nullptr, &hints, &found) == 0 ? found : nullptr;
-}
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 }  // namespace
 
-bool LookupIPv4(const char* host, std::uint32_t& address) {
-    if (host == nullptr || *host == '\0') {
-        return false;
+bool ParseDottedIPv4(const char* host, std::uint32_t& address) {
+    if (host == nullptr) return false;
+    std::uint32_t value = 0;
+    const char* next = host;
+    for (int part = 0; part < 4; ++part) {
+        if (part > 0 && *next++ != '.') return false;
+        std::uint32_t number = 0;
+        int digits = 0;
+        for (; IsDigit(*next) && digits < 3; ++digits) number = number * 10 + std::uint32_t(*next++ - '0');
+        if (digits == 0 || number > 255) return false;
+        value = value << 8 | number;
     }
-    addrinfo* found = ResolveIPv4(host, 0);
-    if (found == nullptr) {
-        return false;
-    }
-    const auto* ipv4 = reinterpret_cast<const sockaddr_in*>(found->ai_addr);
-    address = ntohl(ipv4->sin_addr.s_addr);
-    freeaddrinfo(found);
+    if (*next != '\0') return false;
+    address = value;
     return true;
 }
 
-bool LocalHostName(char* out, std::size_t size) {
+NetResult LookupIPv4(const char* host, int timeoutMs, std::uint32_t& address) {
+    if (host == nullptr || *host == '\0') return NetResult::kFailed;
+    if (ParseDottedIPv4(host, address)) return NetResult::kDone;
+    ResolvedName found;
+    const NetResult result = ResolveName(host, false, timeoutMs, found);
+    if (result == NetResult::kDone) address = found.address;
+    return result;
+}
+
+NetResult LocalHostName(char* out, std::size_t size, int timeoutMs) {
     char name[256];
-    if (out == nullptr || size == 0 || gethostname(name, sizeof name) != 0) {
-        return false;
-    }
-    name[sizeof name - 1] = '\0';
-    addrinfo* found = ResolveIPv4(name, AI_CANONNAME);
-    if (found == nullptr) {
-        return false;
-    }
-    const char* official = found->ai_canonname != nullptr ? found->ai_canonname : name;
-    std::size_t length = std::strlen(official);
-    bool fits = length < size;
-    if (fits) {
-        std::memcpy(out, official, length + 1);
-    }
-    freeaddrinfo(found);
-    return fits;
+    if (out == nullptr || size == 0 || !ReadMachineName(name, sizeof name)) return NetResult::kFailed;
+    ResolvedName found;
+    const NetResult result = ResolveName(name, true, timeoutMs, found);
+    if (result != NetResult::kDone) return result;
+    const char* official = found.canonical[0] != '\0' ? found.canonical : name;
+    const std::size_t length = std::strlen(official);
+    if (length >= size) return NetResult::kFailed;
+    std::memcpy(out, official, length + 1);
+    return NetResult::kDone;
 }
 
 }  // namespace kri::platform

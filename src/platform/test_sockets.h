@@ -10,6 +10,7 @@
 #include <ws2tcpip.h>
 #else
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <sys/select.h>
 #include <sys/socket.h>
@@ -28,11 +29,16 @@ using Socket = SOCKET;
 inline constexpr Socket kNoSocket = INVALID_SOCKET;
 inline void CloseSocket(Socket socket) { closesocket(socket); }
 inline constexpr int kSendFlags = 0;
+inline void MakeNonBlocking(Socket socket) {
+    u_long on = 1;
+    ioctlsocket(socket, FIONBIO, &on);
+}
 #else
 using Socket = int;
 inline constexpr Socket kNoSocket = -1;
 inline void CloseSocket(Socket socket) { ::close(socket); }
 inline constexpr int kSendFlags = MSG_NOSIGNAL;
+inline void MakeNonBlocking(Socket socket) { fcntl(socket, F_SETFL, fcntl(socket, F_GETFL) | O_NONBLOCK); }
 #endif
 
 // Keeps the socket library started while it lives: Winsock on Windows, where nothing
@@ -81,6 +87,19 @@ inline Socket ListenOnLoopback(int backlog, std::uint16_t& port) {
     return listener;
 }
 
+// Begins a connect to 127.0.0.1:port without waiting for it; the socket, or kNoSocket.
+inline Socket StartConnect(std::uint16_t port) {
+    Socket client = ::socket(AF_INET, SOCK_STREAM, 0);
+    if (client == kNoSocket) return kNoSocket;
+    MakeNonBlocking(client);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = htons(port);
+    ::connect(client, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    return client;
+}
+
 // Whether socket has bytes to read, a closed peer or a connection to accept within
 // timeoutMs.
 inline bool WaitReadable(Socket socket, int timeoutMs) {
@@ -89,6 +108,17 @@ inline bool WaitReadable(Socket socket, int timeoutMs) {
     FD_SET(socket, &waiting);
     timeval limit{timeoutMs / 1000, timeoutMs % 1000 * 1000};
     return select(static_cast<int>(socket) + 1, &waiting, nullptr, nullptr, &limit) == 1;
+}
+
+// Whether a connect under way on socket settled (connected or failed) within timeoutMs.
+inline bool WaitWritable(Socket socket, int timeoutMs) {
+    fd_set writable, failed;
+    FD_ZERO(&writable);
+    FD_ZERO(&failed);
+    FD_SET(socket, &writable);
+    FD_SET(socket, &failed);
+    timeval limit{timeoutMs / 1000, timeoutMs % 1000 * 1000};
+    return select(static_cast<int>(socket) + 1, nullptr, &writable, &failed, &limit) > 0;
 }
 
 inline int Chunk(std::size_t size) { return static_cast<int>(std::min<std::size_t>(size, INT_MAX)); }

@@ -1,5 +1,8 @@
 #include "tags/file_source.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "files/system_path.h"
 
 namespace fs = kri::platform;
@@ -27,4 +30,15 @@ bool KRIFileSource::Next(std::uint8_t& byte) {
     if (next_ == filled_ && !Refill()) return false;
     byte = buffer_[next_++];
     return true;
+}
+
+std::uint32_t KRIFileSource::Read(std::uint8_t* out, std::uint32_t count) {
+    std::uint32_t n = 0;
+    while (n < count && (next_ < filled_ || Refill())) {
+        const std::uint32_t piece = std::min(count - n, filled_ - next_);
+        std::memcpy(out + n, buffer_ + next_, piece);
+        next_ += piece;
+        n += piece;
+    }
+    return n;
 }

@@ -30,6 +30,7 @@ class KRIFileSource final : public KRIByteSource {
     std::uint64_t Size() const { return size_; }
 
     bool Next(std::uint8_t& byte) override;
+    std::uint32_t Read(std::uint8_t* out, std::uint32_t count) override;
 
  private:
     bool Refill();

@@ -24,11 +24,12 @@ bool HasLineBreak(const KRIString& value) {
     TrimSet(trimmed, kBlankSet);
     std::uint32_t at = 0;
     return trimmed.Find('\r', 0, trimmed.Length(), 0, at) ||
-           trimmed.Find('\n', 0, trimmed.Length(), 0, at);
+           trimmed.Find('\n', 0, trimmed.Length(), 0, at) ||
+           trimmed.Find('\0', 0, trimmed.Length(), 0, at);
 }
 
-// Hands value to the message unless it holds a line break; then reports which parameter
-// does and returns 'MIPV'.
+// Hands value to the message unless it holds a line break (or a NUL, refused alike); then
+// reports which parameter does and returns 'MIPV'.
 std::uint32_t SetHeader(KRIRequest& request, const KRINameKey& parameter, const KRIString& value,
                         KRIMailRequest& mail, Setter set) {
     if (HasLineBreak(value)) {

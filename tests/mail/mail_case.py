@@ -18,9 +18,12 @@ class MailCase(unittest.TestCase):
         self.addCleanup(shutil.rmtree, self.log_folder, True)
 
     def send(self, server, report, *extra, count=1, timeout_ms=2000, expect_ok=True):
+        """Sends count messages; timeout_ms bounds each lookup, connect, send and reply
+        wait (extra options may set one of them apart)."""
         args = ["--server", server, "--from", SENDER, "--to", RECIPIENT,
                 "--subject", "Fault test", "--message", "Hello\r\n.dot line\r\nBye",
                 "--log-folder", self.log_folder, "--report", report,
+                "--connect-timeout-ms", str(timeout_ms), "--send-timeout-ms", str(timeout_ms),
                 "--reply-timeout-ms", str(timeout_ms), "--retry-pause-ms", "100",
                 "--count", str(count), *extra]
         done, self.peak_threads = run_driver_counting_threads(*args)

@@ -6,18 +6,20 @@
 //               [--reply-to R] [--subject S] [--message TEXT] [--gmt-offset H]
 //               [--attach NAME=PATH ...] [--attach-text TEXT ...]
 //               [--log-folder DIR] [--report URL] [--resend NAME] [--count N]
+//               [--connect-timeout-ms MS] [--send-timeout-ms MS]
 //               [--reply-timeout-ms MS] [--retry-pause-ms MS] [--wait-ms MS]
 //               [--measure-stack] [--hold] [--stop-after-ms MS]
-//   mail_driver --resume --log-folder DIR [--reply-timeout-ms MS] [--retry-pause-ms MS]
-//               [--wait-ms MS]
+//   mail_driver --resume --log-folder DIR [--connect-timeout-ms MS] [--send-timeout-ms MS]
+//               [--reply-timeout-ms MS] [--retry-pause-ms MS] [--wait-ms MS]
 //
 // With --count N the N messages are handed over at once, the subject of each ending in
 // " #<index>"; it prints "queued N" once all are. --measure-stack delivers one message
 // on a thread with the mail stack size and prints "stack <peak bytes> of <size>"
-// instead. --hold then waits for ever (for a test to kill it); --stop-after-ms stops
-// the mail work as 'MTrm' does after MS milliseconds instead of waiting for it to end.
-// --resume sends nothing and delivers what the outbox of the log folder holds. Exit
-// status 0 when every message was accepted and every delivery ended in time.
+// instead. --hold then waits for ever (for a test to kill it). --stop-after-ms MS stops
+// the mail work MS ms after the start as unloading does (its network waits cut short)
+// instead of waiting for it to end by itself, and prints "stopped in <ms> ms". --resume
+// sends nothing and delivers what the outbox of the log folder holds. Exit status 0 when
+// every message was accepted and every delivery ended in time.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -47,6 +49,12 @@ class BytesSource : public KRIByteSource {
         byte = std::uint8_t(bytes_[at_++]);
         return true;
     }
+    std::uint32_t Read(std::uint8_t* out, std::uint32_t count) override {
+        const std::size_t n = std::min<std::size_t>(count, bytes_.size() - at_);
+        std::memcpy(out, bytes_.data() + at_, n);
+        at_ += n;
+        return std::uint32_t(n);
+    }
 
  private:
     std::string bytes_;
@@ -65,7 +73,7 @@ struct Options {
     std::vector<Attachment> attachments;
     int count = 1;
     std::uint32_t waitMs = 120000;
-    std::int64_t stopAfterMs = -1;  // -1: wait for the deliveries instead
+    std::uint32_t stopAfterMs = 0;  // 0: wait for the deliveries instead
     kri::MailTimings timings;
     bool measureStack = false;
     bool hold = false;
@@ -114,6 +122,10 @@ const OptionEntry kOptions[] = {
     {"--report", [](Options& o, const std::string& v) { o.report = v; return true; }},
     {"--resend", [](Options& o, const std::string& v) { o.resend = v; return true; }},
     {"--count", [](Options& o, const std::string& v) { o.count = std::atoi(v.c_str()); return o.count > 0; }},
+    {"--connect-timeout-ms",
+     [](Options& o, const std::string& v) { o.timings.connectTimeoutMs = Milliseconds(v); return true; }},
+    {"--send-timeout-ms",
+     [](Options& o, const std::string& v) { o.timings.sendTimeoutMs = Milliseconds(v); return true; }},
     {"--reply-timeout-ms",
      [](Options& o, const std::string& v) { o.timings.replyTimeoutMs = Milliseconds(v); return true; }},
     {"--retry-pause-ms",
@@ -207,9 +219,13 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
     if (options.hold) for (;;) std::this_thread::sleep_for(std::chrono::seconds(1));
     bool idle;
-    if (options.stopAfterMs >= 0) {
+    if (options.stopAfterMs > 0) {
         std::this_thread::sleep_for(std::chrono::milliseconds(options.stopAfterMs));
+        const auto stop = std::chrono::steady_clock::now();
         idle = kri::WaitForMailThreads(options.waitMs);
+        const auto took = std::chrono::steady_clock::now() - stop;
+        std::printf("stopped in %lld ms\n",
+                    static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(took).count()));
     } else {
         idle = kri::WaitForIdleMailThreads(options.waitMs);
     }

@@ -7,6 +7,8 @@ import hashlib
 import hmac
 import http.server
 import os
+import re
+import select
 import socket
 import socketserver
 import struct
@@ -119,6 +121,21 @@ class ResetDuringData:
     began to arrive, reading none of it, so that the sender's next writes fail."""
 
 
+class StopReading:
+    """For the end of the data: read none of the message and keep the connection open
+    until the server stops, so that the sender's writes stall once the buffers fill."""
+
+
+# One sound SMTP reply whose lines all carry the same 2xx code, and nothing after it.
+_POSITIVE_REPLY = re.compile(r"(2\d\d)(?:-[^\n]*\n\1)*(?: [^\n]*)?\r?\n\Z")
+
+
+def is_positive_reply(text):
+    """Whether a server that sent text at the end of the data has accepted the message:
+    its reply reads as one reply with a 2xx code."""
+    return _POSITIVE_REPLY.match(text) is not None
+
+
 def _text(action):
     """The reply text a scripted step sends, whatever its behaviour."""
     if isinstance(action, str):
@@ -145,13 +162,15 @@ class FaultServer(_Background):
     """A scripted SMTP peer. script maps a step (greeting, HELO, MAIL, RCPT, DATA,
     END for the end of the data, QUIT) to a reply text or one of the behaviours above;
     steps not named answer as a normal server does. deliveries() holds every message
-    whose end of data was answered with a 2xx reply."""
+    whose end of data was answered with a sound 2xx reply; stray_lines() every line the
+    server read that is no command (the message text sent without a 354, say)."""
 
     def __init__(self, script=None):
         self.script = dict(NORMAL_SCRIPT)
         self.script.update(script or {})
         self.lock = threading.Lock()
         self.delivered = []
+        self.stray = []
         self.stopping = threading.Event()
         outer = self
 
@@ -172,6 +191,10 @@ class FaultServer(_Background):
     def deliveries(self):
         with self.lock:
             return list(self.delivered)
+
+    def stray_lines(self):
+        with self.lock:
+            return list(self.stray)
 
     def _reply(self, sock, step):
         """Answers one step; False when the conversation ends here."""
@@ -207,6 +230,8 @@ class FaultServer(_Background):
                 verb = line.split(b":")[0].split(b" ")[0].strip().upper().decode("latin-1")
                 step = verb if verb in ("HELO", "MAIL", "RCPT", "DATA", "QUIT") else None
                 if step is None:
+                    with self.lock:
+                        self.stray.append(line)
                     sock.sendall(b"500 unknown command\r\n")
                     continue
                 if not self._reply(sock, step):
@@ -230,27 +255,62 @@ class FaultServer(_Background):
             time.sleep(0.2)
             sock.setsockopt(socket.SOL_SOCKET, socket.SO_LINGER, struct.pack("ii", 1, 0))
             return False
+        if isinstance(self.script["END"], StopReading):
+            self.stopping.wait()
+            return False
         data = b""
         while not data.endswith(b"\r\n.\r\n"):
             chunk = reader.readline()
             if not chunk:
                 return False
             data += chunk
-        accepted = _text(self.script["END"]).startswith("2")
+        accepted = is_positive_reply(_text(self.script["END"]))
         if accepted:
             with self.lock:
                 self.delivered.append(data)
         return self._reply(sock, "END")
 
 
+class UnansweredServer:
+    """A listening socket that never accepts, its queue of waiting connections full, so
+    that a new connect to it is never answered (the system drops its handshake): a
+    server that has stopped taking connections. full says whether that was reached."""
+
+    def __enter__(self):
+        self.listener = socket.socket()
+        self.listener.bind((HOST, 0))
+        self.listener.listen(0)
+        self.port = self.listener.getsockname()[1]
+        self.fillers = []
+        self.full = False
+        while len(self.fillers) < 16 and not self.full:
+            filler = socket.socket()
+            filler.setblocking(False)
+            filler.connect_ex((HOST, self.port))
+            self.fillers.append(filler)
+            _, settled, failed = select.select([], [filler], [filler], 0.3)
+            self.full = not settled and not failed
+        return self
+
+    def __exit__(self, *exc):
+        for filler in self.fillers:
+            filler.close()
+        self.listener.close()
+
+    @property
+    def address(self):
+        return "%s:%d" % (HOST, self.port)
+
+
 # ---------------------------------------------------------------- report receiver
 
 class ReportReceiver(_Background):
     """An HTTP server that records every form posted to it, in order. The first
-    `redirects` requests are answered 302 to the same path with "/moved" in front (or to
-    `location` when given), the next `failures` requests 500; every other request 200."""
+    `redirects` requests are answered 302 to the same path with "/moved" in front (or
+    to the address redirect_to), the next `failures` requests 500; every other request
+    200."""
 
-    def __init__(self, redirects=0, failures=0, loop=False, location=None):
+    def __init__(self, redirects=0, failures=0, loop=False, redirect_to=None):
         self.lock = threading.Lock()
         self.reports = []  # (path, [(name, value), ...])
         self.requests = 0
@@ -268,7 +328,7 @@ class ReportReceiver(_Background):
                     number = outer.requests
                 if loop or number <= redirects:
                     self.send_response(302)
-                    self.send_header("Location", location or "/moved" + self.path)
+                    self.send_header("Location", redirect_to or "/moved" + self.path)
                     self.end_headers()
                     return
                 if number <= redirects + failures:

@@ -1,13 +1,15 @@
 """The fault matrix: each row scripts one misbehaving SMTP server (or report server)
 and checks that the message ends either delivered exactly once, or stored as a file
-and reported once with the right "Info" and a valid token."""
+and reported once with the right "Info" and a valid token, never both and never
+neither; and that the server never read a line that is no command (the message text
+goes out only after a 354)."""
 
 import os
 import unittest
 
 from mail_case import MailCase, RECIPIENT, SENDER
 from mail_peers import (Close, CloseDuringData, Drip, FaultServer, ReportReceiver, ResetDuringData,
-                        Silent, SmtpSink, Split, free_port, token_is_valid)
+                        Silent, SmtpSink, Split, StopReading, UnansweredServer, free_port, token_is_valid)
 
 DELIVERED = None
 
@@ -39,7 +41,35 @@ ROWS = [
      {"HELO": Split("250-fault.test\r\n250-SIZE 100\r\n", "250 HELP\r\n")}, DELIVERED),
     ("greeting split across reads", {"greeting": Split("220-first\r\n", "220 second\r\n")}, DELIVERED),
     ("QUIT refused after delivery", {"QUIT": "421 bye anyway\r\n"}, DELIVERED),
+    # Replies that cannot be read, or that are not the one asked for.
+    ("silent after MAIL", {"MAIL": Silent()}, "No reply from server ({addr})"),
+    ("greeting with a codeless line first", {"greeting": "hello\r\n220 ok\r\n"},
+     "Reply without a code from server ({addr})"),
+    ("greeting with a codeless line inside", {"greeting": "220-hi\r\nbanner\r\n220 ok\r\n"},
+     "Reply without a code from server ({addr})"),
+    ("greeting followed by a codeless line", {"greeting": "220 ok\r\nbanner\r\n"},
+     "Unrequested reply from server ({addr})"),
+    ("greeting of a megabyte without a line end", {"greeting": "220 " + "x" * (1 << 20)},
+     "Reply line too long from server ({addr})"),
+    ("HELO reply with mixed codes", {"HELO": "250-ok\r\n554 no\r\n"}, "Reply with mixed codes from server ({addr})"),
+    ("RCPT answered twice", {"RCPT": "250 ok\r\n250 ok\r\n"}, "Unrequested reply from server ({addr})"),
+    ("HELO answered 354", {"HELO": "354 go ahead\r\n"}, "354- go ahead"),
+    ("DATA answered 250", {"DATA": "250 ok\r\n"}, "250- ok"),
+    ("end of data answered 354", {"END": "354 again\r\n"}, "354- again"),
+    ("end of data answered without a code", {"END": "queued\r\n"}, "Reply without a code from server ({addr})"),
+    ("end of data 250 then 554", {"END": "250-ok\r\n554 no\r\n"}, "Reply with mixed codes from server ({addr})"),
 ]
+
+# Every code of the classic failure table, refusing the recipient.
+FAILURE_TABLE = [
+    (421, "Service Not Available"), (450, "Mailbox Unavailable"), (451, "Local Processing Error"),
+    (452, "Insufficient System Storage"), (500, "Unrecognized Command"), (501, "Syntax Error In Arguments"),
+    (502, "Command Not Implemented"), (503, "Bad Command Sequence"), (504, "Command Parameter Not Implemented"),
+    (550, "Mailbox Unavailable"), (551, "User Not Local"), (552, "Insufficient System Storage"),
+    (553, "Mailbox Name Syntax Error"), (554, "Transaction Failed"),
+]
+ROWS += [("RCPT %d" % code, {"RCPT": "%d refused\r\n" % code}, "%d- %s" % (code, text))
+         for code, text in FAILURE_TABLE]
 
 
 class FaultMatrix(MailCase):
@@ -48,6 +78,7 @@ class FaultMatrix(MailCase):
             self.send(server.address, receiver.address)
             files = self.stored_files()
             reports = receiver.received()
+            self.assertEqual(server.stray_lines(), [], name)
             if expected is DELIVERED:
                 self.assertEqual(len(server.deliveries()), 1, name)
                 self.assertEqual(files, [], name)
@@ -93,6 +124,26 @@ class FaultMatrix(MailCase):
             self.assertIn("started 1 of 1, all ended", done.stdout)
             (_, fields), = receiver.received()
             self.assertEqual(dict(fields)["Info"], "Connection lost (%s)" % server.address)
+
+    def test_server_that_stops_reading_is_stored(self):
+        # The server answers DATA with 354 and reads nothing of a message of several
+        # megabytes: the send stalls, ends at the send limit, and the message is kept.
+        blob = os.path.join(self.log_folder, "blob.bin")
+        with open(blob, "wb") as out:
+            out.write(os.urandom(8 << 20))
+        with FaultServer({"END": StopReading()}) as server, ReportReceiver() as receiver:
+            self.send(server.address, receiver.address, "--attach", "blob.bin=" + blob, "--send-timeout-ms", "500")
+            self.assertEqual(server.deliveries(), [])
+            self.check_failure("stops reading", self.stored_files(), receiver.received(),
+                               "Server stopped reading (%s)" % server.address)
+
+    def test_server_that_never_accepts_the_connection(self):
+        with UnansweredServer() as server, ReportReceiver() as receiver:
+            if not server.full:
+                self.skipTest("this system answers every connect")
+            self.send(server.address, receiver.address, "--connect-timeout-ms", "500")
+            self.check_failure("unanswered", self.stored_files(), receiver.received(),
+                               "Unable to connect to server (%s)" % server.address)
 
     def test_refused_connection(self):
         address = "127.0.0.1:%d" % free_port()
@@ -150,26 +201,36 @@ class StoreFaults(MailCase):
 
 
 class ReportFaults(MailCase):
-    """The status report reaches its own address through retries, and no other."""
+    """The status report reaches its own server through redirects and retries, and no
+    other server."""
 
     def refuse_and_report(self, receiver):
         self.send("127.0.0.1:%d" % free_port(), receiver.address)
         return receiver.received()
 
-    def test_a_redirect_is_not_followed_but_tried_again(self):
+    def test_redirect_is_followed(self):
         with ReportReceiver(redirects=1) as receiver:
             reports = self.refuse_and_report(receiver)
-            self.assertEqual([path for path, _ in reports], ["/site/SendMail"])
-            self.assertEqual(receiver.requests, 2)
+            self.assertEqual([path for path, _ in reports], ["/moved/site/SendMail"])
 
-    def test_a_redirect_to_another_port_never_reaches_it(self):
-        with ReportReceiver() as elsewhere, \
-                ReportReceiver(loop=True, location=elsewhere.address) as receiver:
+    def test_redirect_to_another_server_is_not_followed(self):
+        with ReportReceiver() as elsewhere:
+            for target in (elsewhere.address, elsewhere.address.replace("127.0.0.1", "localhost")):
+                with self.subTest(target), ReportReceiver(redirects=1, redirect_to=target) as receiver:
+                    # The redirect is no 2xx answer: the report is posted again to its own
+                    # address, which takes it.
+                    reports = self.refuse_and_report(receiver)
+                    self.assertEqual([path for path, _ in reports], ["/site/SendMail"])
+                    self.assertEqual(receiver.requests, 2)
+            self.assertEqual(elsewhere.requests, 0)
+
+    def test_redirect_loop_ends(self):
+        with ReportReceiver(loop=True) as receiver:
             reports = self.refuse_and_report(receiver)
             self.assertEqual(reports, [])
-            self.assertEqual(elsewhere.requests, 0)
-            # Each of the five attempts is answered with the redirect, then given up.
-            self.assertEqual(receiver.requests, 5)
+            # Each of the five attempts makes one request and follows five redirects,
+            # then gives up: a redirect is no 2xx answer.
+            self.assertEqual(receiver.requests, 5 * 6)
 
     def test_server_errors_are_retried(self):
         with ReportReceiver(failures=2) as receiver:
