@@ -13,9 +13,12 @@ from mail_peers import (FaultServer, ReportReceiver, Silent, SmtpSink, StopReadi
                         token_is_valid)
 
 COUNT = 200
-# The pool's threads, and the driver's own main thread with a margin for the system's.
+# The pool's threads, and the others the driver may run beside them: its main thread,
+# the C library's resolver threads (glibc starts up to 20 for background lookups, here of
+# this machine's own name for HELO) and one more a sanitizer may start. Unbounded, the
+# 200 messages would take 200 threads.
 DELIVERY_THREADS = 16
-OTHER_THREADS = 4
+OTHER_THREADS = 1 + 20 + 1
 
 
 class Concurrency(MailCase):
