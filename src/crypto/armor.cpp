@@ -41,6 +41,26 @@ KRIString ChecksumText(const KRIBuffer& data) {
     return Base64Encode(bytes);
 }
 
+// The text with every line ended by carriage return and line feed and without trailing
+// blanks: armor written with line feeds alone (as GnuPG does on POSIX) or with blanks
+// left at line ends reads like the canonical form. A carriage return alone ends no line.
+KRIString CanonicalLines(const KRIString& text) {
+    KRIString lines;
+    lines.Reserve(text.Length() + text.Length() / 32 + 2);
+    const char* p = text.CStr();
+    const std::uint32_t n = text.Length();
+    for (std::uint32_t start = 0; start < n;) {
+        std::uint32_t end = start;
+        while (end < n && p[end] != '\n') ++end;
+        std::uint32_t kept = end;
+        while (kept > start && (p[kept - 1] == ' ' || p[kept - 1] == '\t' || p[kept - 1] == '\r')) --kept;
+        lines.Append(p + start, kept - start);
+        if (end < n) lines.Append(kLineEnd);
+        start = end + 1;
+    }
+    return lines;
+}
+
 }  // namespace
 
 std::uint32_t Crc24(const KRIBuffer& data) { return Crc24Bytes(data.Data(), data.Size()); }
@@ -60,7 +80,7 @@ KRIString ArmorWrite(const KRIBuffer& data, std::uint8_t type, const KRIString& 
 }
 
 void ArmorRead(const KRIString& text, KRIBuffer& result) {
-    KRIString armor = text;
+    KRIString armor = CanonicalLines(text);
     armor.TrimLeadingSet(kWhiteSpace);
     armor.TrimTrailingSet(kWhiteSpace);
 

@@ -3,10 +3,11 @@
 // line ("=" and the Base64 of the 3-byte CRC-24 of the data) and an END line, each line
 // ended by carriage return and line feed.
 //
-// The reader is strict about the frame and lenient about the rest: the BEGIN line may be
-// in any case and its block kind is not examined, header lines are skipped unread, text
-// before the BEGIN line and after the END line is ignored; the END line is case-sensitive,
-// lines must end in carriage return and line feed, and the checksum must match.
+// The reader is strict about the frame and lenient about the rest: lines may end in a
+// line feed alone or with carriage return, and blanks at their ends are ignored; the BEGIN
+// line may be in any case and its block kind is not examined, header lines are skipped
+// unread, text before the BEGIN line and after the END line is ignored; the END line is
+// case-sensitive, and the checksum must match.
 //
 // Thread rules: no shared state.
 #pragma once

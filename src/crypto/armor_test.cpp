@@ -84,6 +84,12 @@ TEST(ArmorTest, ReadingCases) {
     const std::string good = Armored(BytesOf(std::string("attack at dawn")));
     std::string lineFeeds = good;
     for (std::size_t at; (at = lineFeeds.find("\r\n")) != std::string::npos;) lineFeeds.erase(at, 1);
+    std::string blanksAfterLines, carriageReturns;
+    for (char c : good) {
+        if (c == '\r') blanksAfterLines += " \t ";
+        blanksAfterLines += c;
+        if (c != '\n') carriageReturns += c;
+    }
     std::string changedBody = good;
     changedBody[good.find("\r\n\r\n") + 5] ^= 0x01;
     std::string oneLongLine = good;
@@ -104,8 +110,11 @@ TEST(ArmorTest, ReadingCases) {
         {"block kind not examined", Replaced(good, "BEGIN PGP MESSAGE", "BEGIN PGP SOMETHING"),
          "attack at dawn"},
         {"END line in lower case", Replaced(good, "-----END PGP", "-----end pgp"), "unchanged"},
-        {"line feeds only", lineFeeds, "unchanged"},
-        {"checksum with a trailing space", Replaced(good, "\r\n-----END", " \r\n-----END"), "unchanged"},
+        {"line feeds only", lineFeeds, "attack at dawn"},
+        {"line feeds and carriage returns mixed", Replaced(good, "\r\n=", "\n="), "attack at dawn"},
+        {"checksum with a trailing space", Replaced(good, "\r\n-----END", " \r\n-----END"), "attack at dawn"},
+        {"blanks after every line", blanksAfterLines, "attack at dawn"},
+        {"carriage returns alone", carriageReturns, "unchanged"},
         {"no END line", good.substr(0, good.find("-----END")), "unchanged"},
         {"no BEGIN line", good.substr(good.find("\r\n") + 2), "unchanged"},
         {"no empty line", Replaced(good, "-----\r\n\r\n", "-----\r\n"), "unchanged"},

@@ -1,6 +1,7 @@
 // Reading and writing 32-bit numbers most significant byte first, the byte order of every
-// multi-byte number in the OpenPGP formats, SHA-1 and CAST-128. Each access is one load
-// or store of four bytes (with a byte swap on little-endian processors), at any address.
+// multi-byte number in the OpenPGP formats, SHA-1 and CAST-128, and reading 64 bits least
+// significant byte first, as DEFLATE's bit stream is packed. Each access is one load or
+// store (with a byte swap where the processor's order differs), at any address.
 //
 // Thread rules: pure functions.
 #pragma once
@@ -27,6 +28,13 @@ inline std::uint32_t LoadBigEndian32(const std::uint8_t* p) {
     std::uint32_t v;
     std::memcpy(&v, p, sizeof v);
     return BigEndianToNative(v);
+}
+
+inline std::uint64_t LoadLittleEndian64(const std::uint8_t* p) {
+    std::uint64_t v;
+    std::memcpy(&v, p, sizeof v);
+    if constexpr (std::endian::native == std::endian::big) v = __builtin_bswap64(v);
+    return v;
 }
 
 inline void StoreBigEndian32(std::uint8_t* p, std::uint32_t v) {

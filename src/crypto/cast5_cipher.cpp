@@ -7,18 +7,14 @@
 #include "crypto/openpgp_cfb.h"
 #include "crypto/secure_wipe.h"
 #include "crypto/shared_random.h"
+#include "platform/system_random.h"
 
 namespace {
 
-// The generator of each key size and of the cipher prefix, made on first use.
+// The generator of each key size, made on first use.
 KRISharedRandom& KeyGenerator(std::uint32_t bits) {
     static KRISharedRandom bits40, bits80, bits128;
     return bits == 40 ? bits40 : bits == 80 ? bits80 : bits128;
-}
-
-KRISharedRandom& PrefixGenerator() {
-    static KRISharedRandom prefix;
-    return prefix;
 }
 
 // Gives the cipher the first 16 bytes of key, or key filled up with zero bytes, as a
@@ -76,12 +72,10 @@ std::size_t KRICast5::DecryptedSize(std::size_t n) { return kri::CfbDecryptedSiz
 bool KRICast5::EncryptCfb(const std::uint8_t* in, std::size_t n, std::uint8_t* out,
                           std::size_t capacity) const {
     if (capacity < EncryptedSize(n)) return false;
-    std::uint32_t words[2];
-    PrefixGenerator().Draw(words, 2);
     std::uint8_t random[kri::kCfbRandomSize];
-    kri::StoreBigEndian32(random, words[0]);
-    kri::StoreBigEndian32(random + 4, words[1]);
+    if (!kri::platform::FillRandom(random, sizeof random)) return false;
     kri::CfbEncrypt(schedule_, random, pad_, in, n, out);
+    kri::SecureWipe(random, sizeof random);
     return true;
 }
 
@@ -98,7 +92,7 @@ bool EncryptBuffer(KRIBuffer& data, const std::uint8_t* key, std::uint32_t keyLe
     SetFittedKey(cipher, key, keyLength);
     if (pad) cipher.SetPadByte(' ');
     KRIBuffer encrypted(BufferSize(KRICast5::EncryptedSize(data.Size())));
-    cipher.EncryptCfb(data.Data(), data.Size(), encrypted.Data(), encrypted.Size());
+    if (!cipher.EncryptCfb(data.Data(), data.Size(), encrypted.Data(), encrypted.Size())) return false;
     data = encrypted;
     return true;
 }

@@ -4,8 +4,9 @@
 // with the pad byte. The initialisation vector is 8 zero bytes. EncryptBuffer and
 // DecryptBuffer wrap it for the pass-phrase messages.
 //
-// A new object holds a random 128-bit key and the pad byte 0. Each key size and the
-// cipher prefix draw from random generators of their own (shared_random.h).
+// A new object holds a random 128-bit key and the pad byte 0. Each key size draws from a
+// generator of its own (shared_random.h), seeded from the operating system's random
+// source; the cipher prefix comes from that source directly.
 //
 // Thread rules: an object is used by one thread at a time; the generators behind it may
 // be drawn from by any thread. The key and the subkeys are wiped on destruction.
@@ -40,7 +41,7 @@ class KRICast5 : public KRIObject {
     static std::size_t DecryptedSize(std::size_t n);
 
     // Encrypts n bytes into out. False, writing nothing, when capacity is below
-    // EncryptedSize(n).
+    // EncryptedSize(n) or the system's random source fails.
     bool EncryptCfb(const std::uint8_t* in, std::size_t n, std::uint8_t* out,
                     std::size_t capacity) const;
 
@@ -62,7 +63,8 @@ class KRICast5 : public KRIObject {
 namespace kri {
 
 // Replaces data by its encryption under key: the key is cut to 16 bytes or filled up with
-// zero bytes, the pad byte is a space when pad is set, else 0. Returns true.
+// zero bytes, the pad byte is a space when pad is set, else 0. Returns false, leaving
+// data as it is, only when the system's random source fails.
 bool EncryptBuffer(KRIBuffer& data, const std::uint8_t* key, std::uint32_t keyLength, bool pad);
 
 // Replaces data by its decryption and returns whether the check bytes matched. Data of 10

@@ -5,9 +5,11 @@
 #include "crypto/armor.h"
 #include "crypto/byte_order.h"
 #include "crypto/cast5_cipher.h"
+#include "crypto/pgp_content.h"
+#include "crypto/pgp_protected.h"
 #include "crypto/secure_wipe.h"
-#include "crypto/shared_random.h"
 #include "crypto/string_to_key.h"
+#include "platform/system_random.h"
 
 namespace kri {
 namespace {
@@ -17,6 +19,8 @@ namespace {
 constexpr std::uint8_t OldHeader(std::uint8_t tag, std::uint8_t lengthType) {
     return static_cast<std::uint8_t>(0x80 | (tag << 2) | lengthType);
 }
+
+// --- The seed's message ---
 
 // The marker and session-key packets, which never change but for the salt at offset 11.
 constexpr std::uint8_t kMessageStart[] = {
@@ -29,20 +33,6 @@ constexpr std::uint8_t kMessageStart[] = {
 };
 constexpr std::uint32_t kSaltOffset = sizeof kMessageStart;
 constexpr std::uint32_t kDataHeaderOffset = kSaltOffset + kSaltSize;
-
-// The tag as the reader knows it: 0 to 14 and 60 to 63, anything else 0.
-std::uint8_t KnownTag(std::uint32_t tag) {
-    return static_cast<std::uint8_t>((tag <= 14 || (tag >= 60 && tag <= 63)) ? tag : kTagReserved);
-}
-
-KRIBuffer RandomSalt() {
-    static KRISharedRandom generator;
-    std::uint32_t words[kSaltSize];
-    generator.Draw(words, kSaltSize);
-    KRIBuffer salt(kSaltSize);
-    for (std::uint32_t i = 0; i < kSaltSize; ++i) salt.Data()[i] = static_cast<std::uint8_t>(words[i]);
-    return salt;
-}
 
 // Lays out marker, session-key packet and data packet around the ciphertext.
 KRIBuffer MessagePackets(const KRIBuffer& salt, const KRIBuffer& ciphertext) {
@@ -67,149 +57,180 @@ KRIBuffer MessagePackets(const KRIBuffer& salt, const KRIBuffer& ciphertext) {
     return message;
 }
 
-// What the reader has seen of the packets so far.
-struct ReaderState {
-    bool sawSessionKey = false;
-    std::uint8_t algorithm = 0;
-    bool haveKey = false;
-    KRIBuffer key;
-    bool sawData = false;
-    std::uint32_t dataStart = 0;
-    std::uint32_t dataLength = 0;
-};
+// --- The protected message ---
 
-// Reads the session-key packet body at position. False stops the reader with an empty
-// result: fields cut off, or a specifier other than salted.
-bool TakeSessionKey(const KRIBuffer& data, std::uint32_t position, std::uint32_t bodyEnd,
-                    const KRIString& passPhrase, ReaderState& state) {
-    SessionKeyFields fields;
-    if (!ReadSessionKeyPacket(data, position, bodyEnd, fields)) return false;
-    if (fields.specifier != kS2kSalted) return false;
-    state.sawSessionKey = true;
-    state.algorithm = fields.algorithm;
-    SecureWipe(state.key.Data(), state.key.Size());
-    state.key.Resize(0);
-    StringToKey(passPhrase, fields.specifier, fields.hash, fields.salt, state.key);
-    state.haveKey = state.key.Size() > 0;
-    return true;
+constexpr std::uint8_t kProtectedCipher = kCipherAes256;
+constexpr std::uint32_t kSessionKeyBodySize = 13;
+
+KRIBuffer ProtectedPackets(const S2kSpecifier& specifier, const KRIBuffer& sealed) {
+    const std::uint32_t sessionKeySize = 2 + kSessionKeyBodySize;
+    if (sealed.Size() > UINT32_MAX - sessionKeySize - 6) throw KRIObject::MemoryAllocationFailure();
+    KRIBuffer message(sessionKeySize + NewHeaderSize(sealed.Size()) + sealed.Size());
+    std::uint8_t* p = WriteNewHeader(message.Data(), kTagSessionKey, kSessionKeyBodySize);
+    *p++ = 4;  // packet version
+    *p++ = kProtectedCipher;
+    *p++ = specifier.type;
+    *p++ = specifier.hash;
+    std::memcpy(p, specifier.salt, kSaltSize);
+    p += kSaltSize;
+    *p++ = specifier.count;
+    p = WriteNewHeader(p, kTagProtectedData, sealed.Size());
+    std::memcpy(p, sealed.Data(), sealed.Size());
+    return message;
 }
 
-// Walks the packets. False when the message must give an empty result whatever follows.
-bool ReadPackets(const KRIBuffer& data, const KRIString& passPhrase, ReaderState& state) {
-    std::uint32_t position = 0;
-    while (position < data.Size()) {
-        std::uint8_t tag;
-        std::uint32_t length;
-        if (ReadPacketHeader(data, position, tag, length) == 0) break;
-        if (length > data.Size() - position) return false;
-        if (tag == kTagSessionKey) {
-            if (!TakeSessionKey(data, position, position + length, passPhrase, state)) return false;
-        } else if (tag == kTagEncryptedData) {
-            state.sawData = true;
-            state.dataStart = position;
-            state.dataLength = length;
+// --- Reading ---
+
+// What the reader has seen of the packets: the last session key and the last data
+// packet, as the seed's reader took them.
+struct Packets {
+    bool sawSessionKey = false;
+    SessionKeyFields sessionKey;
+    std::uint8_t dataTag = 0;  // 0, kTagEncryptedData or kTagProtectedData
+    KRIBuffer data;
+};
+
+// Walks the packets. kOk, or the failure the message ends with: the seed's silent one,
+// or damage to a protected data packet.
+PgpReadStatus WalkPackets(const KRIBuffer& message, Packets& packets) {
+    std::size_t position = 0;
+    while (position < message.Size()) {
+        PacketHeader header;
+        if (!ReadHeader(message.Data(), message.Size(), position, header)) break;
+        const std::uint8_t tag = header.tag;
+        if (header.form == BodyForm::kIndeterminate && tag != kTagProtectedData) {
+            // The seed's reader takes an indeterminate length as 0 and reads on after it.
+            position += header.size;
+            if (tag == kTagEncryptedData) {
+                packets.dataTag = tag;
+                packets.data.Resize(0);
+            }
+            continue;
         }
-        position += length;
+        KRIBuffer body;
+        if (!ReadBody(message.Data(), message.Size(), position, header, body)) {
+            return tag == kTagProtectedData ? PgpReadStatus::kDamaged : PgpReadStatus::kNothing;
+        }
+        if (tag == kTagSessionKey) {
+            std::uint32_t at = 0;
+            SessionKeyFields fields;
+            if (!ReadSessionKeyPacket(body, at, body.Size(), fields)) return PgpReadStatus::kNothing;
+            packets.sawSessionKey = true;
+            packets.sessionKey = fields;
+        } else if (tag == kTagEncryptedData || tag == kTagProtectedData) {
+            packets.dataTag = tag;
+            packets.data = body;
+        }
     }
-    return true;
+    return PgpReadStatus::kOk;
+}
+
+// The seed's tag-9 message: CAST5 in the resynchronising CFB, the raw bytes decrypted.
+PgpReadStatus ReadUnprotected(const Packets& packets, const KRIString& passPhrase, KRIBuffer& result) {
+    std::uint8_t cipher = 0;
+    std::uint8_t key[kLargestCipherKey] = {};
+    const SessionKeyStatus status = MessageKey(packets.sessionKey, passPhrase, cipher, key);
+    KRIBuffer body = packets.data;
+    const bool decrypted = status == SessionKeyStatus::kOk && cipher == kCipherCast5 &&
+                           DecryptBuffer(body, key, kCast5KeySize);
+    SecureWipe(key, sizeof key);
+    if (!decrypted) return PgpReadStatus::kNothing;
+    result = body;
+    return PgpReadStatus::kOk;
+}
+
+PgpReadOutcome ReadProtected(const Packets& packets, const KRIString& passPhrase, const PgpReadOptions& options,
+                             KRIBuffer& result) {
+    if (!packets.sawSessionKey) return {PgpReadStatus::kNotForPassPhrase, 0};
+    const SessionKeyFields& fields = packets.sessionKey;
+    std::uint8_t cipher = 0;
+    std::uint8_t key[kLargestCipherKey] = {};
+    switch (MessageKey(fields, passPhrase, cipher, key)) {
+        case SessionKeyStatus::kOk: break;
+        case SessionKeyStatus::kUnsupportedSpecifier:
+            if (fields.specifier == kS2kSimple || fields.specifier == kS2kSalted ||
+                fields.specifier == kS2kIteratedSalted) {
+                return {PgpReadStatus::kUnsupportedHash, fields.hash};
+            }
+            return {PgpReadStatus::kUnsupportedKeyForm, fields.specifier};
+        case SessionKeyStatus::kUnsupportedCipher: return {PgpReadStatus::kUnsupportedCipher, fields.algorithm};
+        case SessionKeyStatus::kWrongPassPhrase: return {PgpReadStatus::kWrongPassPhrase, 0};
+    }
+    KRIBuffer inner;
+    const ProtectedStatus opened = OpenProtectedData(packets.data, cipher, key, inner);
+    SecureWipe(key, sizeof key);
+    switch (opened) {
+        case ProtectedStatus::kOk: break;
+        case ProtectedStatus::kDamaged: return {PgpReadStatus::kDamaged, 0};
+        case ProtectedStatus::kUnsupportedVersion: return {PgpReadStatus::kUnsupportedVersion, packets.data.ByteAt(0)};
+        case ProtectedStatus::kWrongKey: return {PgpReadStatus::kWrongPassPhrase, 0};
+        case ProtectedStatus::kIntegrityFailed: return {PgpReadStatus::kIntegrityFailed, 0};
+    }
+    std::uint8_t algorithm = 0;
+    switch (ReadContent(inner.Data(), inner.Size(), options.outputLimit, result, algorithm)) {
+        case ContentStatus::kOk: return {PgpReadStatus::kOk, 0};
+        case ContentStatus::kDamaged: return {PgpReadStatus::kDamaged, 0};
+        case ContentStatus::kUnsupportedCompression: return {PgpReadStatus::kUnsupportedCompression, algorithm};
+        case ContentStatus::kTooLarge: return {PgpReadStatus::kTooLarge, 0};
+    }
+    return {PgpReadStatus::kDamaged, 0};
 }
 
 }  // namespace
 
 KRIString PgpEncrypt(const KRIBuffer& plaintext, const KRIString& passPhrase,
                      const KRIString& version, bool pad) {
-    const KRIBuffer salt = RandomSalt();
+    KRIBuffer salt(kSaltSize);
+    if (!platform::FillRandom(salt.Data(), salt.Size())) return KRIString();
     KRIBuffer key;
     const ScopedWipe wipeKey(key);
     StringToKey(passPhrase, kS2kSalted, kHashSha1, salt, key);
     KRIBuffer ciphertext = plaintext;
-    EncryptBuffer(ciphertext, key.Data(), key.Size(), pad);
+    if (!EncryptBuffer(ciphertext, key.Data(), key.Size(), pad)) return KRIString();
     return ArmorWrite(MessagePackets(salt, ciphertext), kArmorMessage, version);
 }
 
-void PgpDecrypt(const KRIString& armored, const KRIString& passPhrase, KRIBuffer& result) {
+KRIString PgpEncryptProtected(const KRIBuffer& plaintext, const KRIString& passPhrase) {
+    return PgpEncryptPackets(LiteralPacket(plaintext.Data(), plaintext.Size()), passPhrase);
+}
+
+KRIString PgpEncryptPackets(const KRIBuffer& packets, const KRIString& passPhrase) {
+    S2kSpecifier specifier;
+    specifier.type = kS2kIteratedSalted;
+    specifier.hash = kHashSha256;
+    specifier.count = kProtectedCount;
+    if (!platform::FillRandom(specifier.salt, kSaltSize)) return KRIString();
+    std::uint8_t key[kLargestCipherKey];
+    DeriveKey(specifier, passPhrase, key, PgpCipher::KeySize(kProtectedCipher));
+    KRIBuffer sealed;
+    const bool made = SealProtectedData(packets, kProtectedCipher, key, sealed);
+    SecureWipe(key, sizeof key);
+    if (!made) return KRIString();
+    return ArmorWrite(ProtectedPackets(specifier, sealed), kArmorMessage, KRIString());
+}
+
+PgpReadOutcome PgpRead(const KRIString& armored, const KRIString& passPhrase, const PgpReadOptions& options,
+                       KRIBuffer& result) {
     result.Resize(0);
-    KRIBuffer data;
-    ArmorRead(armored, data);
-    ReaderState state;
-    const ScopedWipe wipeKey(state.key);
-    if (!ReadPackets(data, passPhrase, state)) return;
-    if (!state.sawSessionKey || state.algorithm != kCipherCast5 || !state.haveKey || !state.sawData) return;
-    KRIBuffer body(state.dataLength);
-    if (state.dataLength > 0) std::memcpy(body.Data(), data.Data() + state.dataStart, state.dataLength);
-    if (DecryptBuffer(body, state.key.Data(), state.key.Size())) result = body;
+    KRIBuffer message;
+    ArmorRead(armored, message);
+    Packets packets;
+    const PgpReadStatus walked = WalkPackets(message, packets);
+    if (walked != PgpReadStatus::kOk) return {walked, 0};
+    PgpReadOutcome outcome;
+    if (packets.dataTag == kTagProtectedData) {
+        outcome = ReadProtected(packets, passPhrase, options, result);
+    } else if (packets.dataTag == kTagEncryptedData && options.requireIntegrity) {
+        outcome = {PgpReadStatus::kNotProtected, 0};
+    } else if (packets.dataTag == kTagEncryptedData && packets.sawSessionKey) {
+        outcome = {ReadUnprotected(packets, passPhrase, result), 0};
+    }
+    if (outcome.status != PgpReadStatus::kOk) result.Resize(0);
+    return outcome;
 }
 
-std::uint32_t ReadPacketHeader(const KRIBuffer& data, std::uint32_t& position, std::uint8_t& tag,
-                               std::uint32_t& length) {
-    const std::uint32_t size = data.Size();
-    if (position >= size) return 0;
-    const std::uint8_t* p = data.Data() + position;
-    const std::uint32_t available = size - position;
-    const std::uint8_t h = p[0];
-    std::uint32_t headerSize, bodyLength;
-    if ((h & 0xC0) == 0xC0) {
-        // New format (section 4.2.2): one, two or five length bytes.
-        if (available < 2) return 0;
-        const std::uint8_t b1 = p[1];
-        if (b1 < 192) {
-            headerSize = 2;
-            bodyLength = b1;
-        } else if (b1 <= 223) {
-            if (available < 3) return 0;
-            headerSize = 3;
-            bodyLength = ((b1 - 192u) << 8) + p[2] + 192u;
-        } else if (b1 == 255) {
-            if (available < 6) return 0;
-            headerSize = 6;
-            bodyLength = LoadBigEndian32(p + 2);
-        } else {
-            return 0;  // partial body length
-        }
-        tag = KnownTag(h & 0x3F);
-    } else if (h & 0x80) {
-        // Old format (section 4.2.1): the low two bits give the size of the length field.
-        const std::uint32_t lengthBytes[4] = {1, 2, 4, 0};
-        const std::uint32_t n = lengthBytes[h & 3];
-        if (available < 1 + n) return 0;
-        headerSize = 1 + n;
-        bodyLength = 0;
-        for (std::uint32_t i = 0; i < n; ++i) bodyLength = (bodyLength << 8) | p[1 + i];
-        tag = KnownTag((h >> 2) & 0x0F);
-    } else {
-        return 0;
-    }
-    length = bodyLength;
-    position += headerSize;
-    return headerSize;
-}
-
-bool ReadSessionKeyPacket(const KRIBuffer& data, std::uint32_t& position, std::uint32_t bodyEnd,
-                          SessionKeyFields& fields) {
-    const std::uint32_t end = bodyEnd < data.Size() ? bodyEnd : data.Size();
-    if (position > end || end - position < 3) return false;
-    const std::uint8_t* p = data.Data() + position;
-    SessionKeyFields read;
-    read.version = p[0];
-    read.algorithm = p[1] <= 9 ? p[1] : 0;
-    read.specifier = (p[2] == kS2kSalted || p[2] == kS2kIteratedSalted) ? p[2] : kS2kSimple;
-    std::uint32_t used = 3;
-    if (p[2] <= 3 && p[2] != 2) {
-        // Specifiers 0, 1 and 3: a hash byte, then for 1 and 3 the salt (section 3.6.1).
-        const bool salted = read.specifier != kS2kSimple;
-        const std::uint32_t needed = salted ? 1 + kSaltSize : 1;
-        if (end - position - used < needed) return false;
-        read.hash = (p[used] >= 1 && p[used] <= 7) ? p[used] : kHashSha1;
-        ++used;
-        if (salted) {
-            read.salt.Resize(kSaltSize);
-            std::memcpy(read.salt.Data(), p + used, kSaltSize);
-            used += kSaltSize;
-        }
-    }
-    fields = read;
-    position += used;
-    return true;
+void PgpDecrypt(const KRIString& armored, const KRIString& passPhrase, KRIBuffer& result) {
+    PgpRead(armored, passPhrase, PgpReadOptions(), result);
 }
 
 }  // namespace kri

@@ -1,81 +1,106 @@
-// Pass-phrase (conventional) encryption in the OpenPGP packet format of RFC 2440: a
-// marker packet, a symmetric-key encrypted session-key packet that carries only the
-// string-to-key parameters, and a symmetrically encrypted data packet, all in ASCII
-// armor. The cipher is CAST-128 and the key the salted SHA-1 string-to-key of the pass
-// phrase; the data packet holds the plaintext bytes themselves, not a literal packet.
+// Pass-phrase (conventional) encryption in the OpenPGP message format, ASCII-armored.
 //
-// Message layout as PgpEncrypt writes it (multi-byte numbers most significant first):
-//   0   A8                    old-format header, tag 10 (marker), one-byte length
-//   1   03                    length 3
-//   2   "PGP"                 marker body (RFC 2440 section 5.8)
-//   5   C3                    new-format header, tag 3 (session key, section 5.3)
-//   6   0C                    length 12
-//   7   04                    packet version 4
-//   8   03                    symmetric algorithm 3, CAST5 (section 9.2)
-//   9   01                    string-to-key specifier 1, salted (section 3.6.1.2)
-//   10  02                    hash algorithm 2, SHA-1 (section 9.4)
+// Two writers. PgpEncrypt writes the seed's message (RFC 2440), whose layout pages and
+// stored messages rely on: a marker packet, a session-key packet that carries only the
+// string-to-key parameters, and a symmetrically encrypted data packet (tag 9, no
+// integrity protection) holding the plaintext bytes themselves. Multi-byte numbers are
+// most significant first:
+//   0   A8 03 "PGP"           old-format marker packet (RFC 2440 section 5.8)
+//   5   C3 0C                 new-format header, tag 3 (session key, section 5.3), length 12
+//   7   04 03 01 02           version 4, CAST5, salted string-to-key, SHA-1
 //   11  8 bytes               salt
 //   19  A5 + 2-byte length L  old-format header, tag 9 (encrypted data, section 5.7)
 //       or A6 + 4-byte L      when L exceeds 65535 (a plaintext above 65,520 bytes)
-//   ..  L bytes               CFB ciphertext: 10 prefix bytes, then the plaintext filled
-//                             up to whole blocks with the pad byte
+//   ..  L bytes               CAST5 in OpenPGP CFB with resynchronisation: 10 prefix
+//                             bytes, then the plaintext filled up to whole blocks with
+//                             the pad byte
 //
-// The reader skips every packet but tags 3 and 9, uses the last of each, and accepts only
-// a salted SHA-1 string-to-key with CAST5. It reports nothing: a failure of any kind (no
-// armor, a broken header, a length that runs past the data, another specifier or cipher,
-// a missing packet, a wrong pass phrase) leaves the result empty.
+// PgpEncryptProtected writes what current OpenPGP programs read without a warning
+// (RFC 4880): a session-key packet with the iterated and salted string-to-key over
+// SHA-256, and an integrity-protected data packet (tag 18) under AES-256 holding a
+// literal data packet:
+//   C3 0D 04 09 03 08 salt E0     tag 3, version 4, AES-256, iterated and salted, SHA-256,
+//                                 8-byte salt, coded count 0xE0 (16,777,216 bytes)
+//   D2 + length                   tag 18, new-format length
+//   01 + ciphertext               version 1; pgp_protected.h has the rest
+// The count costs about 13 ms per message with the SHA extensions and 75 ms without
+// (pgp_tag_bench, crypto_bench), once to write and once to read: a guesser pays 16 MiB
+// of SHA-256 per guess, while a page that encrypts or decrypts a message in every
+// request stays quick. GnuPG's largest count would make every such page take a
+// twentieth of a second at best.
 //
-// Thread rules: no shared state but the salt generator, which draws under its lock.
+// One reader, PgpRead, for everything either writes and what other programs write:
+// armor with line feeds or carriage returns and line feeds; old- and new-format packets
+// with partial body lengths; string-to-key specifiers 0, 1 and 3 with SHA-1 or SHA-2;
+// CAST5 and AES; encrypted session keys; tag 18 with its detection code checked before
+// anything is handed on, then compressed (ZIP, ZLIB) and literal packets inside. A tag-9
+// message gives exactly what the seed gave: the raw decrypted bytes, pad and all, read
+// only under CAST5, and every failure with it is the seed's silent empty result.
+//
+// Thread rules: no shared state. Salts and prefixes come from the operating system's
+// random source.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
+#include "crypto/pgp_cipher.h"
+#include "crypto/pgp_packets.h"
+#include "crypto/pgp_session_key.h"
 #include "foundation/kri_buffer.h"
 #include "foundation/text_string.h"
 
 namespace kri {
 
-// OpenPGP packet tags (RFC 2440 section 4.3) the module names.
-inline constexpr std::uint8_t kTagReserved = 0;
-inline constexpr std::uint8_t kTagSessionKey = 3;
-inline constexpr std::uint8_t kTagEncryptedData = 9;
-inline constexpr std::uint8_t kTagMarker = 10;
-inline constexpr std::uint8_t kTagLiteralData = 11;
-// OpenPGP symmetric algorithm identifier of CAST5 (section 9.2).
-inline constexpr std::uint8_t kCipherCast5 = 3;
+inline constexpr std::uint8_t kProtectedCount = 0xE0;
+inline constexpr std::size_t kDefaultOutputLimit = 64u << 20;
 
-// The armored message of plaintext under passPhrase. The pad byte of the last block is a
-// space when pad is set, else 0; a version text that is not empty gives a "Version: "
-// header line.
+// The seed's armored message of plaintext under passPhrase. The pad byte of the last
+// block is a space when pad is set, else 0; a version text that is not empty gives a
+// "Version: " header line. The empty text when the system's random source fails.
 KRIString PgpEncrypt(const KRIBuffer& plaintext, const KRIString& passPhrase,
                      const KRIString& version, bool pad);
 
-// Sets result to the plaintext of the armored message under passPhrase, or empties it.
-void PgpDecrypt(const KRIString& armored, const KRIString& passPhrase, KRIBuffer& result);
+// The integrity-protected armored message of plaintext in a literal data packet; the
+// empty text when the system's random source fails.
+KRIString PgpEncryptProtected(const KRIBuffer& plaintext, const KRIString& passPhrase);
 
-// Reads the packet header at position (RFC 2440 section 4.2): the tag, and the length of
-// the body that follows. Returns the header's size in bytes and moves position past it,
-// or returns 0 and leaves everything unchanged when no header can be read there: not a
-// header byte, a partial body length, or a header cut off by the end of the data. A tag
-// outside 0..14 and 60..63 reads as 0; an old-format indeterminate length reads as 0.
-std::uint32_t ReadPacketHeader(const KRIBuffer& data, std::uint32_t& position, std::uint8_t& tag,
-                               std::uint32_t& length);
+// The same around any packets: what PgpEncryptProtected writes after making its literal
+// packet.
+KRIString PgpEncryptPackets(const KRIBuffer& packets, const KRIString& passPhrase);
 
-// The fields of a session-key packet (RFC 2440 section 5.3) as the reader takes them: an
-// algorithm above 9 reads as 0; specifier 2 or above 3 reads as 0 with nothing after it;
-// a hash outside 1..7 reads as SHA-1. The salt is read for specifiers 1 and 3.
-struct SessionKeyFields {
-    std::uint8_t version = 0;
-    std::uint8_t algorithm = 0;
-    std::uint8_t specifier = 0;
-    std::uint8_t hash = 0;
-    KRIBuffer salt;
+enum class PgpReadStatus {
+    kOk,
+    kNothing,                 // the seed's silent failures: no message, or a tag-9 one that fails
+    kWrongPassPhrase,
+    kDamaged,                 // packets cut off or out of place, compressed data broken
+    kIntegrityFailed,         // the modification detection code is missing or wrong
+    kNotProtected,            // integrity protection required, and the message has none
+    kNotForPassPhrase,        // protected data without a session key for a pass phrase
+    kUnsupportedCipher,       // algorithm: the cipher
+    kUnsupportedKeyForm,      // algorithm: the string-to-key specifier type
+    kUnsupportedHash,         // algorithm: the hash of the string-to-key
+    kUnsupportedCompression,  // algorithm: the compression
+    kUnsupportedVersion,      // algorithm: the protected data packet's version
+    kTooLarge,                // decompressed past the output limit
 };
 
-// Reads the fields of a session-key packet body that starts at position and ends before
-// bodyEnd, and moves position past them. Returns false, leaving position unchanged, when
-// the fields run past bodyEnd or the data.
-bool ReadSessionKeyPacket(const KRIBuffer& data, std::uint32_t& position, std::uint32_t bodyEnd,
-                          SessionKeyFields& fields);
+struct PgpReadOptions {
+    bool requireIntegrity = false;  // refuse tag-9 messages
+    std::size_t outputLimit = kDefaultOutputLimit;
+};
+
+struct PgpReadOutcome {
+    PgpReadStatus status = PgpReadStatus::kNothing;
+    std::uint8_t algorithm = 0;
+};
+
+// Sets result to the plaintext of the armored message under passPhrase; empties it on
+// any failure, which the outcome names.
+PgpReadOutcome PgpRead(const KRIString& armored, const KRIString& passPhrase, const PgpReadOptions& options,
+                       KRIBuffer& result);
+
+// PgpRead with the default options, the outcome dropped.
+void PgpDecrypt(const KRIString& armored, const KRIString& passPhrase, KRIBuffer& result);
 
 }  // namespace kri

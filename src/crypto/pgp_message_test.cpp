@@ -6,7 +6,10 @@
 #include <vector>
 
 #include "crypto/armor.h"
+#include "crypto/deflate_test_streams.h"
+#include "crypto/pgp_content.h"
 #include "crypto/test_bytes.h"
+#include "crypto/zlib_stream.h"
 
 namespace kri {
 namespace {
@@ -160,85 +163,6 @@ TEST(PgpMessageTest, InnerPacketsAreNotInterpreted) {
     EXPECT_EQ(Decrypt(Encrypt(literal)), literal);
 }
 
-TEST(PgpMessageTest, ReadPacketHeaderForms) {
-    struct Case {
-        const char* name;
-        Bytes bytes;
-        std::uint32_t headerSize;
-        std::uint8_t tag;
-        std::uint32_t length;
-    };
-    const Case cases[] = {
-        {"new, one byte", FromHex("C9 BF"), 2, 9, 191},
-        {"new, two bytes", FromHex("C9 C0 00"), 3, 9, 192},
-        {"new, two bytes at the top", FromHex("C9 DF FF"), 3, 9, 8383},
-        {"new, five bytes", FromHex("C3 FF 01 02 03 04"), 6, 3, 0x01020304},
-        {"new, partial", FromHex("C9 E0"), 0, 0, 0},
-        {"new, partial top", FromHex("C9 FE"), 0, 0, 0},
-        {"new, tag 60", FromHex("FC 01"), 2, 60, 1},
-        {"new, tag 20 unknown", FromHex("D4 01"), 2, 0, 1},
-        {"old, one byte", FromHex("A8 03"), 2, 10, 3},
-        {"old, two bytes", FromHex("A5 01 02"), 3, 9, 0x0102},
-        {"old, four bytes", FromHex("A6 FF FF FF FF"), 5, 9, 0xFFFFFFFF},
-        {"old, indeterminate", FromHex("A7"), 1, 9, 0},
-        {"old, tag 15 unknown", FromHex("BC 00"), 2, 0, 0},
-        {"not a header", FromHex("7F 00"), 0, 0, 0},
-        {"new, cut off", FromHex("C9"), 0, 0, 0},
-        {"new, two bytes cut off", FromHex("C9 C5"), 0, 0, 0},
-        {"new, five bytes cut off", FromHex("C9 FF 00 00 00"), 0, 0, 0},
-        {"old, cut off", FromHex("A6 00 00 00"), 0, 0, 0},
-        {"empty", {}, 0, 0, 0},
-    };
-    for (const Case& c : cases) {
-        const KRIBuffer data = BufferOf(c.bytes);
-        std::uint32_t position = 0, length = 0;
-        std::uint8_t tag = 0;
-        EXPECT_EQ(ReadPacketHeader(data, position, tag, length), c.headerSize) << c.name;
-        EXPECT_EQ(position, c.headerSize) << c.name;
-        EXPECT_EQ(tag, c.tag) << c.name;
-        EXPECT_EQ(length, c.length) << c.name;
-    }
-}
-
-TEST(PgpMessageTest, ReadSessionKeyPacketFields) {
-    struct Case {
-        const char* name;
-        Bytes body;
-        bool ok;
-        std::uint32_t used;
-        std::uint8_t algorithm, specifier, hash;
-        Bytes salt;
-    };
-    const Bytes salt = FromHex("11 22 33 44 55 66 77 88");
-    const Case cases[] = {
-        {"salted", Concat({FromHex("04 03 01 02"), salt}), true, 12, 3, 1, 2, salt},
-        {"iterated, count not read", Concat({FromHex("04 03 03 02"), salt, FromHex("60")}), true, 12, 3, 3, 2, salt},
-        {"simple", FromHex("04 03 00 01"), true, 4, 3, 0, 1, {}},
-        {"specifier 2 reads as 0", FromHex("04 03 02 02"), true, 3, 3, 0, 0, {}},
-        {"specifier 101 reads as 0", FromHex("04 03 65"), true, 3, 3, 0, 0, {}},
-        {"algorithm 10 reads as 0", Concat({FromHex("04 0A 01 02"), salt}), true, 12, 0, 1, 2, salt},
-        {"hash 8 reads as SHA-1", Concat({FromHex("04 03 01 08"), salt}), true, 12, 3, 1, 2, salt},
-        {"hash 0 reads as SHA-1", FromHex("04 03 00 00"), true, 4, 3, 0, 2, {}},
-        {"salt cut off", FromHex("04 03 01 02 11 22"), false, 0, 0, 0, 0, {}},
-        {"hash cut off", FromHex("04 03 00"), false, 0, 0, 0, 0, {}},
-        {"too short", FromHex("04 03"), false, 0, 0, 0, 0, {}},
-    };
-    for (const Case& c : cases) {
-        const KRIBuffer data = BufferOf(Concat({c.body, Sample(12)}));
-        std::uint32_t position = 0;
-        SessionKeyFields fields;
-        EXPECT_EQ(ReadSessionKeyPacket(data, position, static_cast<std::uint32_t>(c.body.size()), fields), c.ok)
-            << c.name;
-        EXPECT_EQ(position, c.used) << c.name;
-        if (!c.ok) continue;
-        EXPECT_EQ(fields.version, 4) << c.name;
-        EXPECT_EQ(fields.algorithm, c.algorithm) << c.name;
-        EXPECT_EQ(fields.specifier, c.specifier) << c.name;
-        EXPECT_EQ(fields.hash, c.hash) << c.name;
-        EXPECT_EQ(BytesOf(fields.salt), c.salt) << c.name;
-    }
-}
-
 // Every single-bit change of an armored message is survived, and none passes for the
 // original message: the result is empty, or another plaintext, or the change fell on a
 // byte the lenient armor reader ignores or reads as the same value ("@" reads as "A",
@@ -256,6 +180,197 @@ TEST(PgpMessageTest, EveryBitFlipIsSurvivedAndNoticed) {
                 EXPECT_EQ(Packets(changed), packets) << "byte " << i << " bit " << bit;
             }
         }
+    }
+}
+
+// --- Integrity-protected messages ---
+
+std::string EncryptProtected(const Bytes& plain, const char* passPhrase = "secret") {
+    return StdString(PgpEncryptProtected(BufferOf(plain), passPhrase));
+}
+
+std::string Seal(const Bytes& packets, const char* passPhrase = "secret") {
+    return StdString(PgpEncryptPackets(BufferOf(packets), passPhrase));
+}
+
+struct Read {
+    PgpReadStatus status;
+    std::uint8_t algorithm;
+    Bytes result;
+};
+
+Read ReadWith(const std::string& armored, const std::string& passPhrase = "secret", bool requireIntegrity = false) {
+    KRIBuffer result = BufferOf("left over");
+    PgpReadOptions options;
+    options.requireIntegrity = requireIntegrity;
+    const PgpReadOutcome outcome = PgpRead(TextOf(armored), TextOf(passPhrase), options, result);
+    return {outcome.status, outcome.algorithm, BytesOf(result)};
+}
+
+TEST(PgpMessageTest, ProtectedLayout) {
+    const Bytes packets = Packets(EncryptProtected(Text("Hello")));
+    // Session key: version 4, AES-256, iterated and salted, SHA-256, salt, count E0. Data:
+    // tag 18, 1 + 18 + 13 + 22 bytes.
+    ASSERT_EQ(packets.size(), 15u + 2 + 54);
+    EXPECT_EQ(Slice(packets, 0, 6), FromHex("C3 0D 04 09 03 08"));
+    EXPECT_EQ(packets[14], 0xE0);
+    EXPECT_EQ(Slice(packets, 15, 3), FromHex("D2 36 01"));
+    EXPECT_NE(Slice(Packets(EncryptProtected(Text("Hello"))), 6, 8), Slice(packets, 6, 8)) << "a new salt each time";
+}
+
+// Exactly the plaintext comes back, no padding, at sizes around the block and the
+// header's length forms.
+TEST(PgpMessageTest, ProtectedRoundTrip) {
+    for (std::size_t n : {0, 1, 15, 16, 17, 150, 8340, 70000}) {
+        const Read read = ReadWith(EncryptProtected(Sample(n)));
+        EXPECT_EQ(read.status, PgpReadStatus::kOk) << n;
+        EXPECT_EQ(read.result, Sample(n)) << n;
+    }
+}
+
+// Messages changed packet by packet from one protected message of "Hello".
+TEST(PgpMessageTest, ProtectedReadCases) {
+    const std::string armored = EncryptProtected(Text("Hello"));
+    const Bytes good = Packets(armored);
+    const Bytes sessionKey = Slice(good, 0, 15);
+    const Bytes body = Slice(good, 17);
+    const auto changed = [&good](std::size_t at, std::uint8_t value) {
+        Bytes bytes = good;
+        bytes[at] = value;
+        return bytes;
+    };
+    Bytes flipped = good;
+    flipped[17 + 30] ^= 0x01;
+    Bytes shortened(good.begin(), good.end() - 1);
+    shortened[16] = static_cast<std::uint8_t>(body.size() - 1);
+    // The same body in partial chunks of 32 and 16 bytes and a last one of 6.
+    const Bytes partial = Concat({sessionKey, FromHex("D2 E5"), Slice(body, 0, 32), FromHex("E4"), Slice(body, 32, 16),
+                                  FromHex("06"), Slice(body, 48)});
+    const Bytes publicKey = Concat({FromHex("C1 0C 03 01 02 03 04 05 06 07 08 01 AA BB"), Slice(good, 15)});
+    const std::string seed = Encrypt(Text("Hello"));
+    const Bytes hello = Text("Hello");
+
+    struct Case {
+        const char* name;
+        std::string armored;
+        std::string passPhrase;
+        bool requireIntegrity;
+        PgpReadStatus status;
+        std::uint8_t algorithm;
+    };
+    const Case cases[] = {
+        {"as written", armored, "secret", false, PgpReadStatus::kOk, 0},
+        {"integrity required", armored, "secret", true, PgpReadStatus::kOk, 0},
+        {"partial body lengths", Armor(partial), "secret", false, PgpReadStatus::kOk, 0},
+        {"wrong pass phrase", armored, "Secret", false, PgpReadStatus::kWrongPassPhrase, 0},
+        {"a byte of the data changed", Armor(flipped), "secret", false, PgpReadStatus::kIntegrityFailed, 0},
+        {"detection code cut short", Armor(shortened), "secret", false, PgpReadStatus::kIntegrityFailed, 0},
+        {"data too short", Armor(Concat({sessionKey, FromHex("D2 05 01 AA BB CC DD")})), "secret", false,
+         PgpReadStatus::kDamaged, 0},
+        {"data cut off", Armor(changed(16, 0x40)), "secret", false, PgpReadStatus::kDamaged, 0},
+        {"cipher Twofish", Armor(changed(3, 10)), "secret", false, PgpReadStatus::kUnsupportedCipher, 10},
+        {"cipher IDEA", Armor(changed(3, 1)), "secret", false, PgpReadStatus::kUnsupportedCipher, 1},
+        {"hash MD5", Armor(changed(5, 1)), "secret", false, PgpReadStatus::kUnsupportedHash, 1},
+        {"string-to-key type 101", Armor(changed(4, 101)), "secret", false, PgpReadStatus::kUnsupportedKeyForm, 101},
+        {"data version 2", Armor(changed(17, 2)), "secret", false, PgpReadStatus::kUnsupportedVersion, 2},
+        {"for a public key", Armor(publicKey), "secret", false, PgpReadStatus::kNotForPassPhrase, 0},
+        {"seed message, integrity required", seed, "secret", true, PgpReadStatus::kNotProtected, 0},
+        {"seed message, wrong pass phrase", seed, "wrong", false, PgpReadStatus::kNothing, 0},
+        {"no message", "Hello", "secret", false, PgpReadStatus::kNothing, 0},
+    };
+    for (const Case& c : cases) {
+        const Read read = ReadWith(c.armored, c.passPhrase, c.requireIntegrity);
+        EXPECT_EQ(read.status, c.status) << c.name;
+        EXPECT_EQ(read.algorithm, c.algorithm) << c.name;
+        EXPECT_EQ(read.result, c.status == PgpReadStatus::kOk ? hello : Bytes()) << c.name;
+    }
+}
+
+// No change to any byte of the data packet's body yields a plaintext.
+TEST(PgpMessageTest, EveryChangedDataByteIsRefused) {
+    const Bytes good = Packets(EncryptProtected(Text("Hello, world")));
+    for (std::size_t at = 17; at < good.size(); ++at) {
+        Bytes changed = good;
+        changed[at] ^= 0x80;
+        const Read read = ReadWith(Armor(changed));
+        EXPECT_NE(read.status, PgpReadStatus::kOk) << "byte " << at;
+        EXPECT_TRUE(read.result.empty()) << "byte " << at;
+    }
+}
+
+// --- What protected data may hold ---
+
+Bytes Literal(const std::string& text) { return BytesOf(LiteralPacket(BytesOf(text).data(), text.size())); }
+
+Bytes Compressed(std::uint8_t algorithm, const Bytes& payload) {
+    Bytes packet(6);
+    WriteNewHeader(packet.data(), kTagCompressed, static_cast<std::uint32_t>(payload.size() + 1));
+    packet.resize(NewHeaderSize(static_cast<std::uint32_t>(payload.size() + 1)));
+    packet.push_back(algorithm);
+    packet.insert(packet.end(), payload.begin(), payload.end());
+    return packet;
+}
+
+// A DEFLATE stream of one stored block, and the same in the zlib wrapper.
+Bytes Stored(const Bytes& data) {
+    const auto n = static_cast<std::uint16_t>(data.size());
+    const auto complement = static_cast<std::uint16_t>(~n);
+    return Concat({{0x01, std::uint8_t(n), std::uint8_t(n >> 8), std::uint8_t(complement), std::uint8_t(complement >> 8)},
+                   data});
+}
+
+Bytes Zlib(const Bytes& data, std::uint32_t change = 0) {
+    const std::uint32_t adler = Adler32(1, data.data(), data.size()) ^ change;
+    return Concat({FromHex("78 01"), Stored(data),
+                   {std::uint8_t(adler >> 24), std::uint8_t(adler >> 16), std::uint8_t(adler >> 8), std::uint8_t(adler)}});
+}
+
+TEST(PgpMessageTest, ProtectedContents) {
+    const Bytes hello = Literal("Hello");
+    const Bytes textLiteral = Concat({FromHex("CB 10 74 05"), Text("a.txt"), FromHex("65 00 00 01"), Text("Hello")});
+    const Bytes onePass = FromHex("C4 0D 03 00 08 01 11 22 33 44 55 66 77 88 01");
+    const Bytes signature = FromHex("C2 04 04 00 08 01");
+    // Zeros past the 64 MiB limit, compressed once (424 KB), and once more (about 2.7 KB).
+    const Bytes bomb = Compressed(kCompressionZip, testing::ZeroBomb(261000));
+    const Bytes smallBomb = Compressed(kCompressionZip, testing::DeflateRepeats(bomb, 13));
+    ASSERT_LT(smallBomb.size(), 4096u);
+
+    struct Case {
+        const char* name;
+        Bytes packets;
+        PgpReadStatus status;
+        std::uint8_t algorithm;
+    };
+    const Case cases[] = {
+        {"literal", hello, PgpReadStatus::kOk, 0},
+        {"text literal with a name and date", textLiteral, PgpReadStatus::kOk, 0},
+        {"uncompressed", Compressed(kCompressionNone, hello), PgpReadStatus::kOk, 0},
+        {"ZIP", Compressed(kCompressionZip, Stored(hello)), PgpReadStatus::kOk, 0},
+        {"ZLIB", Compressed(kCompressionZlib, Zlib(hello)), PgpReadStatus::kOk, 0},
+        {"signed", Concat({onePass, hello, signature}), PgpReadStatus::kOk, 0},
+        {"marker first", Concat({FromHex("CA 03 50 47 50"), hello}), PgpReadStatus::kOk, 0},
+        {"compressed twice", Compressed(kCompressionNone, Compressed(kCompressionZip, Stored(hello))),
+         PgpReadStatus::kOk, 0},
+        {"compressed three times", Compressed(kCompressionNone, Compressed(kCompressionNone, Compressed(0, hello))),
+         PgpReadStatus::kDamaged, 0},
+        {"ZLIB checksum wrong", Compressed(kCompressionZlib, Zlib(hello, 1)), PgpReadStatus::kDamaged, 0},
+        {"ZIP stream broken", Compressed(kCompressionZip, FromHex("07")), PgpReadStatus::kDamaged, 0},
+        {"BZip2", Compressed(kCompressionBzip2, FromHex("42 5A 68")), PgpReadStatus::kUnsupportedCompression, 3},
+        {"compression 110", Compressed(110, hello), PgpReadStatus::kUnsupportedCompression, 110},
+        {"no literal", FromHex("CA 03 50 47 50"), PgpReadStatus::kDamaged, 0},
+        {"nothing at all", {}, PgpReadStatus::kDamaged, 0},
+        {"two literals", Concat({hello, hello}), PgpReadStatus::kDamaged, 0},
+        {"a user id", Concat({hello, FromHex("CD 01 41")}), PgpReadStatus::kDamaged, 0},
+        {"literal cut off", FromHex("CB 01 62"), PgpReadStatus::kDamaged, 0},
+        {"packet cut off", Concat({hello, FromHex("CB 09 62")}), PgpReadStatus::kDamaged, 0},
+        {"compression bomb", bomb, PgpReadStatus::kTooLarge, 0},
+        {"compression bomb compressed again", smallBomb, PgpReadStatus::kTooLarge, 0},
+    };
+    for (const Case& c : cases) {
+        const Read read = ReadWith(Seal(c.packets));
+        EXPECT_EQ(read.status, c.status) << c.name;
+        EXPECT_EQ(read.algorithm, c.algorithm) << c.name;
+        EXPECT_EQ(read.result, c.status == PgpReadStatus::kOk ? Text("Hello") : Bytes()) << c.name;
     }
 }
 

@@ -1,7 +1,8 @@
 // KRIRandom: the R250 generalised feedback shift register of Kirkpatrick and Stoll (250
 // words, feedback tap 103), whose table is filled from the Park-Miller minimal standard
-// generator. It supplies salts, cipher prefixes, default cipher keys and message ids. It
-// is not a cryptographic generator.
+// generator. It supplies the default keys of new cipher objects, seeded then from the
+// operating system (shared_random.h). It is not a cryptographic generator: salts and
+// cipher prefixes come from the operating system's random source itself.
 //
 // A generator made without a seed is seeded from the local clock: the case-insensitive
 // text hash of the time as YYYYMMDDhhmmss, so two made within one second give the same

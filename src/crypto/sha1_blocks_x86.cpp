@@ -5,8 +5,9 @@
 // processor has reported the extensions through cpuid.
 #include "crypto/sha1_blocks.h"
 
+#include "crypto/cpu_features.h"
+
 #if defined(__x86_64__) || defined(__i386__)
-#include <cpuid.h>
 #include <immintrin.h>
 #define KRI_SHA_TARGET __attribute__((target("sha,ssse3,sse4.1")))
 #endif
@@ -15,17 +16,6 @@ namespace kri {
 
 #if defined(__x86_64__) || defined(__i386__)
 namespace {
-
-bool CpuHasShaExtensions() {
-    unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;
-    if (!__get_cpuid(1, &eax, &ebx, &ecx, &edx)) return false;
-    const bool ssse3 = (ecx & (1u << 9)) != 0;
-    const bool sse41 = (ecx & (1u << 19)) != 0;
-    if (__get_cpuid_max(0, nullptr) < 7) return false;
-    __cpuid_count(7, 0, eax, ebx, ecx, edx);
-    const bool sha = (ebx & (1u << 29)) != 0;
-    return ssse3 && sse41 && sha;
-}
 
 // Four steps of one of the four step groups; SHA1RNDS4 takes the group as an immediate.
 KRI_SHA_TARGET __m128i FourSteps(__m128i abcd, __m128i ePlusW, int group) {

@@ -40,7 +40,8 @@ TEST_F(ClockSeedTest, GeneratorsMadeInOneSecondAgree) {
 // Four threads drawing at once get, between them, exactly the words one generator gives
 // in order: no draw is lost or doubled by an interleaving.
 TEST_F(SharedRandomTest, ConcurrentDrawsShareOneSequence) {
-    KRISharedRandom shared;
+    constexpr std::uint32_t kSeed = 20240229;
+    KRISharedRandom shared(kSeed);
     constexpr int kThreads = 4, kDraws = 2000;
     std::vector<std::vector<std::uint32_t>> drawn(kThreads);
     std::vector<std::thread> threads;
@@ -57,12 +58,26 @@ TEST_F(SharedRandomTest, ConcurrentDrawsShareOneSequence) {
 
     std::vector<std::uint32_t> all;
     for (const auto& words : drawn) all.insert(all.end(), words.begin(), words.end());
-    KRIRandom alone;
+    KRIRandom alone(kSeed);
     std::vector<std::uint32_t> expected;
     for (std::size_t i = 0; i < all.size(); ++i) expected.push_back(alone.Next());
     std::sort(all.begin(), all.end());
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(all, expected);
+}
+
+// Made in one second of the clock, two generators still draw different words: their
+// seeds come from the operating system, not from the time.
+TEST_F(SharedRandomTest, GeneratorsMadeInOneSecondDiffer) {
+    KRISharedRandom first, second;
+    std::uint32_t a[4], b[4];
+    first.Draw(a, 4);
+    second.Draw(b, 4);
+    EXPECT_FALSE(std::equal(a, a + 4, b));
+    KRIRandom clocked;
+    std::uint32_t c[4];
+    for (std::uint32_t& word : c) word = clocked.Next();
+    EXPECT_FALSE(std::equal(a, a + 4, c)) << "the clock's sequence";
 }
 
 }  // namespace

@@ -9,6 +9,8 @@
 #include "foundation/text_utilities.h"
 #include "host/four_char_code.h"
 #include "host/host_calls.h"
+#include "tags/html_escape.h"
+#include "tags/pgp_reports.h"
 
 namespace kri {
 namespace {
@@ -17,6 +19,9 @@ const KRINameKey kModeKey("mode", true);
 const KRINameKey kPassPhraseKey("passPhrase", true);
 const KRINameKey kFileLocationKey("fileLocation", true);
 const KRINameKey kSuppressKey("suppressErrorMessages", true);
+const KRINameKey kFormatKey("format", true);
+const KRINameKey kRequireIntegrityKey("requireIntegrity", true);
+const KRINameKey kOpenPgpFormat("openpgp", true);
 const KRINameKey kEncryptMode("encryptWithPhrase", true);
 const KRINameKey kDecryptMode("decryptWithPhrase", true);
 
@@ -60,33 +65,90 @@ std::uint32_t FindPassPhrase(KRIRequest& request, KRIString& passPhrase) {
     return code::kOk;
 }
 
-// Encrypts or decrypts the trimmed body into output.
-void Transform(KRIRequest& request, const KRINameKey& mode, const KRIString& passPhrase,
-               KRIString& output) {
-    const KRIString body = TrimmedBody(request);
-    if (body.IsEmpty()) return;
-    if (mode == kDecryptMode) {
-        KRIBuffer plaintext;
-        PgpDecrypt(body, passPhrase, plaintext);
-        if (plaintext.Size() > 0) output.Assign(reinterpret_cast<const char*>(plaintext.Data()), plaintext.Size());
-        return;
+// What the parameters besides mode and the pass phrase ask for.
+struct Choices {
+    bool protectedFormat = false;
+    bool requireIntegrity = false;
+};
+
+// Reads format and requireIntegrity; an empty format, as a form may post, is no format.
+// Returns 0, or the result code after reporting.
+std::uint32_t ReadChoices(KRIRequest& request, Choices& choices) {
+    KRINameKey format;
+    if (GetParameterKey(request, kFormatKey, 0, format, KRINameKey()) && !format.Name().IsEmpty()) {
+        if (!(format == kOpenPgpFormat)) {
+            ReportError(request,
+                        KRIString("The value &quot;") + HtmlEscaped(format.Name()) + "&quot; is an invalid format value.",
+                        "Leave the format out for the classic message, or write format=&quot;openpgp&quot;.");
+            return code::kInvalidParameterValue;
+        }
+        choices.protectedFormat = true;
     }
+    KRIString require;
+    GetParameter(request, kRequireIntegrityKey, 0, require, "no");
+    choices.requireIntegrity = require.Compare("yes", kCaseless) == kEqual;
+    return code::kOk;
+}
+
+// Decrypts body into output. A failure the seed had stays silent; the others are
+// reported, and the result stays 0 as for any failed decryption.
+void Decrypt(KRIRequest& request, const KRIString& body, const KRIString& passPhrase, const Choices& choices,
+             KRIString& output) {
+    PgpReadOptions options;
+    options.requireIntegrity = choices.requireIntegrity;
+    KRIBuffer plaintext;
+    const PgpReadOutcome outcome = PgpRead(body, passPhrase, options, plaintext);
+    if (outcome.status == PgpReadStatus::kOk) {
+        if (plaintext.Size() > 0) output.Assign(reinterpret_cast<const char*>(plaintext.Data()), plaintext.Size());
+    } else if (outcome.status != PgpReadStatus::kNothing) {
+        const PgpReport report = ReportOf(outcome);
+        ReportError(request, report.message, report.explanation);
+    }
+}
+
+// Encrypts body into output. Returns 0, or the result code after reporting.
+std::uint32_t Encrypt(KRIRequest& request, const KRIString& body, const KRIString& passPhrase,
+                      const Choices& choices, KRIString& output) {
     KRIBuffer bytes(body.Length());
     std::memcpy(bytes.Data(), body.CStr(), body.Length());
-    output = PgpEncrypt(bytes, passPhrase, KRIString(), true);
+    output = choices.protectedFormat ? PgpEncryptProtected(bytes, passPhrase)
+                                     : PgpEncrypt(bytes, passPhrase, KRIString(), true);
+    if (output.IsEmpty()) {
+        ReportError(request, "The text could not be encrypted: the server's random source failed.",
+                    "Try the page again later; the server's operating system may need attention.");
+        return code::kUnknownError;
+    }
+    return code::kOk;
+}
+
+// Encrypts or decrypts the trimmed body into output. Returns 0, or the result code after
+// reporting.
+std::uint32_t Transform(KRIRequest& request, const KRINameKey& mode, const KRIString& passPhrase,
+                        const Choices& choices, KRIString& output) {
+    const KRIString body = TrimmedBody(request);
+    if (body.IsEmpty()) return code::kOk;
+    if (mode == kDecryptMode) {
+        Decrypt(request, body, passPhrase, choices, output);
+        return code::kOk;
+    }
+    return Encrypt(request, body, passPhrase, choices, output);
 }
 
 std::uint32_t Run(KRIRequest& request, const KRINameKey& mode, KRIString& output) {
     if (!(mode == kEncryptMode) && !(mode == kDecryptMode)) {
-        ReportError(request, KRIString("The value &quot;") + mode.Name() + "&quot; is an invalid mode value.",
+        ReportError(request,
+                    KRIString("The value &quot;") + HtmlEscaped(mode.Name()) + "&quot; is an invalid mode value.",
                     "Please provide a valid mode value.");
         return code::kInvalidMode;
     }
+    Choices choices;
+    std::uint32_t result = ReadChoices(request, choices);
+    if (result != code::kOk) return result;
     KRIString passPhrase;
-    const std::uint32_t found = FindPassPhrase(request, passPhrase);
-    if (found == code::kOk) Transform(request, mode, passPhrase, output);
+    result = FindPassPhrase(request, passPhrase);
+    if (result == code::kOk) result = Transform(request, mode, passPhrase, choices, output);
     SecureWipe(passPhrase);
-    return found;
+    return result;
 }
 
 }  // namespace

@@ -5,11 +5,15 @@
 #include <sys/stat.h>
 #endif
 
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "crypto/armor.h"
+#include "crypto/pgp_message.h"
 #include "host/four_char_code.h"
+#include "platform/system_random.h"
 #include "platform/test_folder.h"
 #include "support/fake_host.h"
 
@@ -116,6 +120,9 @@ TEST(PgpTag, Errors) {
          "Please provide a valid mode value."},
         {"empty mode", {{"mode", ""}, {"passPhrase", "k"}}, code::kInvalidMode,
          "The value &quot;&quot; is an invalid mode value.", "Please provide a valid mode value."},
+        {"mode with markup", {{"mode", "<script>alert('x')</script>\"&amp;"}, {"passPhrase", "k"}}, code::kInvalidMode,
+         "The value &quot;&lt;script&gt;alert(&#39;x&#39;)&lt;/script&gt;&quot;&amp;amp;&quot; is an invalid mode value.",
+         "Please provide a valid mode value."},
         {"location the host cannot map", {{"fileLocation", "/nowhere.txt"}}, code::kInvalidParameterValue,
          kNotAccessible, "Double check the file location."},
     };
@@ -128,6 +135,29 @@ TEST(PgpTag, Errors) {
         EXPECT_EQ(served.output, "") << c.name;
         EXPECT_EQ(host.Errors(), (FakeHost::Pairs{{c.message, c.explanation}})) << c.name;
     }
+}
+
+// Without the system's random source there is no safe salt or prefix: nothing is
+// written, and the page owner is told why.
+TEST(PgpTag, FailingRandomSourceEncryptsNothing) {
+    class FailingSource final : public platform::RandomSource {
+     public:
+        bool Fill(void*, std::size_t) const override { return false; }
+    } failing;
+    platform::InstallRandomSource(&failing);
+    for (const char* format : {"", "openpgp"}) {
+        FakeHost host;
+        host.Tag("kriPGP").Body("Hello").Param("passPhrase", "k");
+        if (*format != '\0') host.Param("format", format);
+        const Served served = Serve(host);
+        EXPECT_EQ(served.result, code::kUnknownError) << format;
+        EXPECT_EQ(served.output, "") << format;
+        EXPECT_EQ(host.Errors(),
+                  (FakeHost::Pairs{{"The text could not be encrypted: the server's random source failed.",
+                                    "Try the page again later; the server's operating system may need attention."}}))
+            << format;
+    }
+    platform::InstallRandomSource(nullptr);
 }
 
 TEST(PgpTag, SuppressedErrorsHandBackTheBody) {
@@ -143,6 +173,88 @@ TEST(PgpTag, SuppressedErrorsHandBackTheBody) {
     FakeHost host;
     host.Tag("kriPGP").Body("b").Param("mode", "sideways").Param("suppressErrorMessages", "true");
     EXPECT_EQ(Serve(host).result, code::kInvalidMode);
+}
+
+TEST(PgpTag, ProtectedFormat) {
+    for (const char* format : {"openpgp", "OpenPGP"}) {
+        const Served encrypted = Pgp({{"passPhrase", "k"}, {"format", format}}, "  Hello\r\n");
+        EXPECT_EQ(encrypted.result, code::kOk) << format;
+        EXPECT_EQ(encrypted.output.rfind("-----BEGIN PGP MESSAGE-----\r\n\r\n", 0), 0u) << format;
+        EXPECT_EQ(Decrypt("k", encrypted.output), "Hello") << format << ": exactly the text, no padding";
+        const Served required = Pgp({{"mode", "decryptWithPhrase"}, {"passPhrase", "k"}, {"requireIntegrity", "YES"}},
+                                    encrypted.output);
+        EXPECT_EQ(required.output, "Hello") << format;
+    }
+    const Served empty = Pgp({{"passPhrase", "k"}, {"format", ""}}, "Hello");
+    EXPECT_EQ(empty.result, code::kOk);
+    EXPECT_EQ(Decrypt("k", empty.output), "Hello   ") << "an empty format is the seed's";
+    FakeHost host;
+    host.Tag("kriPGP").Body("Hello").Param("passPhrase", "k").Param("format", "<b>rfc</b>");
+    const Served served = Serve(host);
+    EXPECT_EQ(served.result, code::kInvalidParameterValue);
+    EXPECT_EQ(served.output, "");
+    EXPECT_EQ(host.Errors(),
+              (FakeHost::Pairs{{"The value &quot;&lt;b&gt;rfc&lt;/b&gt;&quot; is an invalid format value.",
+                                "Leave the format out for the classic message, or write format=&quot;openpgp&quot;."}}));
+}
+
+// A message that cannot be read gives no output and result 0 as before; the seed's own
+// failures stay silent, every other one is reported in words a site owner can act on.
+TEST(PgpTag, DecryptionReports) {
+    const std::string protectedMessage = Pgp({{"passPhrase", "k"}, {"format", "openpgp"}}, "Hello").output;
+    const std::string seedMessage = Encrypt("k", "Hello");
+    KRIBuffer packets;
+    ArmorRead(KRIString(protectedMessage.data(), static_cast<std::uint32_t>(protectedMessage.size())), packets);
+    KRIBuffer changed = packets;
+    changed.Data()[packets.Size() - 5] ^= 1;
+    const KRIString tampered = ArmorWrite(changed, kArmorMessage, KRIString());
+    changed = packets;
+    changed.Data()[3] = 10;
+    const KRIString twofish = ArmorWrite(changed, kArmorMessage, KRIString());
+    const std::uint8_t bzip2[] = {0xC8, 0x04, 0x03, 0x42, 0x5A, 0x68};
+    KRIBuffer compressed(sizeof bzip2);
+    std::memcpy(compressed.Data(), bzip2, sizeof bzip2);
+    const KRIString bzip2Message = PgpEncryptPackets(compressed, "k");
+    const auto text = [](const KRIString& t) { return std::string(t.CStr(), t.Length()); };
+
+    struct Case {
+        const char* name;
+        std::string body;
+        std::string passPhrase;
+        bool requireIntegrity;
+        std::string output;
+        FakeHost::Pairs errors;
+    };
+    const Case cases[] = {
+        {"protected", protectedMessage, "k", false, "Hello", {}},
+        {"seed message", seedMessage, "k", false, "Hello   ", {}},
+        {"seed message, wrong pass phrase", seedMessage, "K", false, "", {}},
+        {"no message", "just words", "k", false, "", {}},
+        {"protected, wrong pass phrase", protectedMessage, "K", false, "",
+         {{"The message could not be decrypted: the pass phrase is wrong.",
+           "Check the pass phrase, or the file that holds it."}}},
+        {"protected, changed", text(tampered), "k", false, "",
+         {{"The message failed its integrity check: it was changed after it was encrypted.",
+           "Its text is not shown. Ask the sender for the message again."}}},
+        {"seed message, integrity required", seedMessage, "k", true, "",
+         {{"The message has no integrity protection, which this page requires.",
+           "Ask the sender to encrypt it again with a current OpenPGP program."}}},
+        {"Twofish", text(twofish), "k", false, "",
+         {{"The message is encrypted with a cipher this server does not support: Twofish.",
+           "Ask the sender to use AES-256, AES-128 or CAST5."}}},
+        {"BZip2", text(bzip2Message), "k", false, "",
+         {{"The message is compressed with an algorithm this server does not support: BZip2.",
+           "Ask the sender to use ZIP or ZLIB compression, or none."}}},
+    };
+    for (const Case& c : cases) {
+        FakeHost host;
+        host.Tag("kriPGP").Body(c.body).Param("mode", "decryptWithPhrase").Param("passPhrase", c.passPhrase);
+        if (c.requireIntegrity) host.Param("requireIntegrity", "yes");
+        const Served served = Serve(host);
+        EXPECT_EQ(served.result, code::kOk) << c.name;
+        EXPECT_EQ(served.output, c.output) << c.name;
+        EXPECT_EQ(host.Errors(), c.errors) << c.name;
+    }
 }
 
 // Pass-phrase files, each given as the page location "/phrase" that the host maps.

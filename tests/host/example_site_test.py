@@ -3,6 +3,9 @@
 Rows name the tags they need; a row whose tags the module does not register yet is
 skipped, so the table grows with the module without changes here.
 """
+import os
+import subprocess
+import tempfile
 import unittest
 import urllib.parse
 
@@ -107,6 +110,34 @@ class ExampleSiteTest(unittest.TestCase):
         opened = self.host.post_form("/pgp.html", [("text", armored), ("phrase", "open sesame"),
                                                    ("mode", "decryptWithPhrase")]).text
         self.assertIn("<pre>" + secret, opened)
+
+    def armored(self, page):
+        return page[page.index("-----BEGIN PGP MESSAGE-----"):page.index("-----END PGP MESSAGE-----") + 25]
+
+    def test_protected_format_is_read_by_gnupg_without_a_warning(self):
+        self.need("kriPGP", "kriPostArgument")
+        secret = "Meet me by the old mill & bring <tea>"
+        sealed = self.host.post_form("/pgp.html", [("text", secret), ("phrase", "open sesame"),
+                                                   ("mode", "encryptWithPhrase"), ("format", "openpgp")]).text
+        with tempfile.TemporaryDirectory() as home:
+            os.chmod(home, 0o700)
+            gpg = subprocess.run(["gpg", "--homedir", home, "--batch", "--pinentry-mode", "loopback",
+                                  "--passphrase", "open sesame", "--decrypt"],
+                                 input=self.armored(sealed).encode(), capture_output=True)
+            subprocess.run(["gpgconf", "--homedir", home, "--kill", "all"], capture_output=True)
+        self.assertEqual(gpg.returncode, 0, gpg.stderr)
+        self.assertEqual(gpg.stdout.decode(), secret)
+        self.assertNotIn(b"WARNING", gpg.stderr)
+
+    def test_integrity_required_refuses_the_classic_message(self):
+        self.need("kriPGP", "kriPostArgument")
+        classic = self.host.post_form("/pgp.html", [("text", "old style"), ("phrase", "p"),
+                                                    ("mode", "encryptWithPhrase"), ("format", "")]).text
+        fields = [("text", self.armored(classic)), ("phrase", "p"), ("mode", "decryptWithPhrase")]
+        self.assertIn("<pre>old style", self.host.post_form("/pgp.html", fields).text)
+        refused = self.host.post_form("/pgp.html", fields + [("integrity", "yes")]).text
+        self.assertIn("The message has no integrity protection, which this page requires.", refused)
+        self.assertNotIn("<pre>old style", refused)
 
     def test_error_report_of_the_module_is_escaped(self):
         self.need("kriPGP", "kriPostArgument")

@@ -3,6 +3,7 @@
 
 #include <cstring>
 #include <string>
+#include <string_view>
 
 #include "platform/file_handle.h"
 #include "platform/tls_client.h"
@@ -20,7 +21,7 @@ constexpr char kEnd[] = "-----END CERTIFICATE-----";
 constexpr DWORD kIgnoreName = 0x00001000;
 
 bool ReadWholeFile(const char* path, std::string& text) {
-    FileHandle file = OpenFile(path, FileAccess::kRead, FileCreation::kOpenExisting, FileSharing::kReaders);
+    FileHandle file = OpenFile(PathView(std::string_view(path)), FileAccess::kRead, FileCreation::kOpenExisting, FileSharing::kReaders);
     std::uint64_t size = 0;
     bool ok = file.IsValid() && FileSize(file, size) && size <= kMaxPemBytes;
     if (ok) {
@@ -109,7 +110,7 @@ bool HasAddress(const WindowsTlsCalls& w, PCCERT_CONTEXT certificate, const char
 DWORD PolicyError(const WindowsTlsCalls& w, PCCERT_CHAIN_CONTEXT chain, const char* serverName, DWORD flags) {
     std::wstring name;
     const bool address = IsDottedIPv4(serverName);
-    if (!address && !ToWide(serverName, name)) {
+    if (!address && !ToWide(PathView(std::string_view(serverName)), name)) {
         return static_cast<DWORD>(CERT_E_CN_NO_MATCH);
     }
     SSL_EXTRA_CERT_CHAIN_POLICY_PARA ssl{};

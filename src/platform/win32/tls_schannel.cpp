@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <new>
 #include <string>
+#include <string_view>
 
 #include "platform/tls_client.h"
 #include "platform/win32/certificate_check.h"
@@ -198,7 +199,7 @@ const char* TlsClient::StartEngine(const TlsOptions& options) {
     if (options.serverName != nullptr) {
         e.serverName = options.serverName;
     }
-    if (!e.serverName.empty() && !IsDottedIPv4(options.serverName) && !ToWide(options.serverName, e.sniName)) {
+    if (!e.serverName.empty() && !IsDottedIPv4(options.serverName) && !ToWide(PathView(std::string_view(options.serverName)), e.sniName)) {
         return tls_failure::kHandshakeFailed;
     }
     if (e.verify && options.caFile != nullptr && options.caFile[0] != '\0' &&
