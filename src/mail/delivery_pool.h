@@ -6,16 +6,16 @@
 // next message starts one again.
 //
 // 16 threads: a delivery mostly waits for its server, so a few threads keep a fast
-// server busy (16 at once match the throughput of a client process per core on a
-// 15-core machine, scripts/bench-mail), while mail servers commonly admit 10 to 50
-// connections from one client; each thread costs a 64 KB stack.
+// server busy (16 deliver 1.6 times as fast as 15 msmtp processes at once on a 15-core
+// machine, scripts/bench-mail), while mail servers commonly admit 10 to 50 connections
+// from one client, and each thread costs a 64 KB stack.
 //
 // The paths of waiting messages are kept in memory up to kMaxQueuedMessages; beyond
 // that the pool reads the outbox folder again once the queue has run dry, and it reads
 // it after every start, at the first message sent through a log folder or the first
 // status report received for it (ResumeOutbox), so messages left by an earlier run go
-// out too. A message that could not be written to the outbox waits
-// in memory, within kMaxUnstoredMessages and kMaxUnstoredBytes.
+// out too. A message that could not be written to the outbox waits in memory, within
+// kMaxUnstoredMessages and kMaxUnstoredBytes.
 //
 // Stopping (for 'MTrm') refuses new work, waits for the threads to end, joins them, and
 // gives back every block the pool took, so nothing of the host's allocator is held
