@@ -6,9 +6,9 @@
 // next message starts one again.
 //
 // 16 threads: a delivery mostly waits for its server, so a few threads keep a fast
-// server busy (16 deliver 1.6 times as fast as 15 msmtp processes at once on a 15-core
-// machine, scripts/bench-mail), while mail servers commonly admit 10 to 50 connections
-// from one client, and each thread costs a 64 KB stack.
+// server busy (16 deliver 1.4 to 2.2 times as fast as 15 msmtp processes at once on a
+// 15-core machine, scripts/bench-mail), while mail servers commonly admit 10 to 50
+// connections from one client, and each thread costs a 64 KB stack.
 //
 // The paths of waiting messages are kept in memory up to kMaxQueuedMessages; beyond
 // that the pool reads the outbox folder again once the queue has run dry, and it reads
