@@ -6,6 +6,13 @@
 //
 // Values longer than a pattern allows (the bounded word, the date) are the 16 B value
 // repeated: both engines must reject them, the way a hostile form field is rejected.
+//
+// "regex_worst" times our matcher alone (RE2 has no repetition that never gives back) on
+// the costliest shapes we know, at 1 KiB, 1 MiB and 16 MiB, both as the tag matches (at
+// the first byte) and as a search that finds nothing and so tries every position; its
+// time per byte must stay flat as the text grows. "regex_pattern_size" grows the
+// pattern instead at a fixed 1 MiB text: its time per byte grows with the pattern, which
+// is the bound regex.h states.
 #include <benchmark/benchmark.h>
 #include <re2/re2.h>
 
@@ -94,7 +101,64 @@ bool EnginesAgree(const Case& c, std::size_t size) {
     return accepted == RE2::FullMatch(value, RE2(c.pattern));
 }
 
+// n copies of a piece.
+std::string Times(const std::string& piece, int n) {
+    std::string out;
+    for (int i = 0; i < n; ++i) out += piece;
+    return out;
+}
+
+struct WorstCase {
+    const char* name;
+    std::string pattern;
+    const char* unit;  // the text is this repeated
+};
+
+// Each iteration of the starred groups tries a long first side that fails at its end,
+// then a one-byte second side, so the next iteration starts one byte further on.
+const WorstCase kWorstCases[] = {
+    {"bounded_pieces", "(" + Times("a{0,255}", 120) + "x|a)*", "a"},
+    {"long_classes", "(" + Times("[^x]{0,255}[a-z0-9 _.,;:!?-]{0,255}", 30) + "x|.)*", "the quick brown fox, "},
+    {"nested_iterations", "([a-z]*[0-9]*[a-z ]*[^z]*z|.)*", "abc 123 def 456 "},
+    {"unbounded_then_fail", "(.)*r", "a"},
+    {"two_byte_iterations", "(..)*r", "a"},
+    {"bounded_then_fail", "(" + Times("a{0,255}", 120) + ")b", "a"},
+};
+
+void TimeWorst(benchmark::State& state, const std::string& pattern, const char* unit, bool search) {
+    const std::string value = Repeated(unit, std::size_t(state.range(0)));
+    const KRIString text(value.data(), std::uint32_t(value.size()));
+    KRIRegex regex;
+    if (regex.Compile(KRIString(pattern.data(), std::uint32_t(pattern.size()))) != 0)
+        state.SkipWithError("pattern does not compile");
+    for (auto _ : state) benchmark::DoNotOptimize(search ? regex.Search(text, 0) : regex.MatchAt(text, 0));
+    SetBytes(state, value.size());
+}
+
+// Matches at the first byte, as kriValidateData does.
+void WorstMatch(benchmark::State& state, const WorstCase& c) { TimeWorst(state, c.pattern, c.unit, false); }
+
+// Searches with a line feed added to the pattern: the texts hold none, so every attempt
+// fails and the search tries every position.
+void WorstSearch(benchmark::State& state, const WorstCase& c) { TimeWorst(state, c.pattern + "\\n", c.unit, true); }
+
+// The bounded pieces with state.range(0) pieces on 1 MiB of a's.
+void PatternSize(benchmark::State& state) {
+    std::string pattern = "(";
+    pattern += Times("a{0,255}", int(state.range(0)));
+    pattern += "x|a)*";
+    const std::string value(std::size_t(1) << 20, 'a');
+    const KRIString text(value.data(), std::uint32_t(value.size()));
+    KRIRegex regex;
+    if (regex.Compile(KRIString(pattern.data(), std::uint32_t(pattern.size()))) != 0)
+        state.SkipWithError("pattern does not compile");
+    for (auto _ : state) benchmark::DoNotOptimize(regex.MatchAt(text, 0));
+    SetBytes(state, value.size());
+    state.counters["pattern_bytes"] = double(pattern.size());
+}
+
 constexpr std::int64_t kSizes[] = {16, 1 << 10, 1 << 20};
+constexpr std::int64_t kWorstSizes[] = {1 << 10, 1 << 20, 1 << 24};
 
 void Sizes(benchmark::internal::Benchmark* benchmark) {
     for (const std::int64_t size : kSizes) benchmark->Arg(size);
@@ -114,6 +178,15 @@ void Register() {
         benchmark::RegisterBenchmark((name + "/ours/compile_match").c_str(), OursCompileMatch, c)->Arg(16);
         benchmark::RegisterBenchmark((name + "/peer/compile_match").c_str(), PeerCompileMatch, c)->Arg(16);
     }
+    for (const WorstCase& c : kWorstCases) {
+        const std::string name = std::string("regex_worst/") + c.name;
+        for (const std::int64_t size : kWorstSizes) {
+            benchmark::RegisterBenchmark((name + "/match").c_str(), WorstMatch, c)->Arg(size)->Unit(benchmark::kMillisecond);
+            benchmark::RegisterBenchmark((name + "/search").c_str(), WorstSearch, c)->Arg(size)->Unit(benchmark::kMillisecond);
+        }
+    }
+    benchmark::RegisterBenchmark("regex_pattern_size", PatternSize)
+        ->RangeMultiplier(4)->Range(4, 1024)->Unit(benchmark::kMillisecond);
 }
 
 }  // namespace

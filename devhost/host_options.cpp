@@ -22,6 +22,7 @@ bool Apply(const std::string& name, const std::string& value, HostOptions& optio
     else if (name == "--module") options.module = value;
     else if (name == "--admin-password-file") options.adminPasswordFile = value;
     else if (name == "--region") options.region = value;
+    else if (name == "--server-name") options.serverName = value;
     else if (name == "--port") {
         if (!ParseNumber(value, 0, 65535, options.port)) error = "--port needs a number from 0 to 65535";
     } else if (name == "--threads") {
@@ -74,6 +75,10 @@ std::string HostUsage(const HostOptions& defaults) {
            "                    those paths are refused\n"
            "  --region NAME     preference region (default: one region per site folder)\n"
            "  --threads N       request threads (default: " + std::to_string(defaults.threads) + ")\n"
+           "  --server-name NAME[:PORT]\n"
+           "                    the host's own name, handed to the module as the virtual\n"
+           "                    host (the mail threads report to it); never a client's Host\n"
+           "                    header (default: the listening address and port)\n"
            "  --help            this text\n"
            "SIGINT or SIGTERM stops the host cleanly.\n";
 }

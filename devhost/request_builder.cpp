@@ -64,16 +64,28 @@ std::string QueryOf(const std::string& target) {
     return question == std::string::npos ? std::string() : target.substr(question + 1);
 }
 
-}  // namespace
-
-std::string VirtualHostFrom(std::string_view hostHeader, const ServerAddress& address) {
-    if (!IsWellFormedHost(hostHeader)) {
-        std::string fallback = address.bind;
-        return address.port == 80 ? fallback : fallback + ":" + std::to_string(address.port);
-    }
-    std::string host(hostHeader);
+// host without a trailing ":80".
+std::string WithoutDefaultPort(std::string host) {
     if (host.size() > 3 && host.compare(host.size() - 3, 3, ":80") == 0) host.resize(host.size() - 3);
     return host;
+}
+
+}  // namespace
+
+std::string ServerNameFor(const std::string& configured, const std::string& bind, int port) {
+    if (!configured.empty()) return WithoutDefaultPort(configured);
+    std::string address = bind;
+    if (address.empty() || address == "0.0.0.0" || address == "::") {
+        address = "127.0.0.1";  // listening everywhere: the loopback reaches it
+    } else if (address.find(':') != std::string::npos && address.front() != '[') {
+        address = "[" + address + "]";
+    }
+    return WithoutDefaultPort(address + ":" + std::to_string(port));
+}
+
+std::string VirtualHostFrom(std::string_view hostHeader, const ServerAddress& address) {
+    if (!IsWellFormedHost(hostHeader)) return address.name;
+    return WithoutDefaultPort(std::string(hostHeader));
 }
 
 RequestData BuildRequestData(const httplib::Request& request, FormFields post, const ServerAddress& address,
@@ -82,13 +94,13 @@ RequestData BuildRequestData(const httplib::Request& request, FormFields post, c
     std::string query = QueryOf(request.target);
     data.pathArguments = ParseUrlEncoded(query);
     data.postArguments = std::move(post);
-    data.virtualHost = VirtualHostFrom(request.get_header_value("Host"), address);
+    data.virtualHost = address.name;
     data.pageFolder = pageFolder;
     data.cgiVariables = {
         {"SCRIPT_NAME", request.path},
         {"REQUEST_METHOD", request.method},
         {"QUERY_STRING", query},
-        {"HTTP_HOST", data.virtualHost},
+        {"HTTP_HOST", VirtualHostFrom(request.get_header_value("Host"), address)},
         {"SERVER_NAME", HostWithoutPort(data.virtualHost)},
         {"SERVER_PORT", std::to_string(address.port)},
         {"SERVER_PROTOCOL", request.version},

@@ -22,7 +22,7 @@ struct RequestData {
     FormFields pathArguments;  // the URL's query arguments, in order
     FormFields postArguments;  // the fields of a url-encoded or multipart body, in order
     std::vector<std::pair<std::string, std::string>> cgiVariables;
-    std::string virtualHost;             // the Host value, with its port when not 80
+    std::string virtualHost;             // the host's configured name, with its port when not 80
     std::filesystem::path pageFolder;    // where relative page locations start
 };
 

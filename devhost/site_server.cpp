@@ -104,6 +104,12 @@ void ApplyAnswer(const ResponseData& answer, httplib::Response& response) {
     }
 }
 
+// An action that did not succeed (a database that is locked, say) is answered 503, so the
+// module's mail thread posts its report again instead of taking it as recorded.
+void AnswerActionResult(std::uint32_t result, httplib::Response& response) {
+    if (result != 0) response.status = 503;
+}
+
 std::string ResultText(std::uint32_t result) {
     char text[5];
     kri::FourCharText(result, text);
@@ -153,6 +159,7 @@ bool SiteServer::Bind(std::string& error) {
         error = "cannot listen on " + options_.bind + ":" + std::to_string(options_.port);
         return false;
     }
+    address_.name = ServerNameFor(options_.serverName, options_.bind, address_.port);
     return true;
 }
 
@@ -257,6 +264,7 @@ void SiteServer::ServeAction(const std::string& name, const httplib::Request& re
     ModuleOutcome outcome = module_.RunAction(name, data, answer);
     if (outcome.result != 0) module_.Services().log.Write("action", name + " returned " + ResultText(outcome.result));
     ApplyAnswer(answer, response);
+    AnswerActionResult(outcome.result, response);
     response.set_content(outcome.output, std::string(kHtml));
 }
 

@@ -1,9 +1,14 @@
 """Delivery speed against msmtp: 200 messages, each with a 100 KiB attachment, to one
-local aiosmtpd sink. Ours: the mail driver starts the 200 mail threads at once, the way
-the kriSendMail tag does on a busy server (composition included). msmtp: one process per
-message, as its users run it, first one after another and then nproc at a time, each
-sending the message our run delivered. Prints the times, messages per second, and
+local aiosmtpd sink. Ours: the mail driver hands the 200 messages over at once, the way
+the kriSendMail tag does on a busy server (composition and the write to the outbox
+included), and the delivery pool sends them. msmtp: one process per message, as its
+users run it, first one after another and then nproc at a time, each sending the
+message our run delivered. Prints the times, messages per second, and
 "ratio <name> <ours/msmtp>" lines (above 1: we deliver more messages per second).
+
+Then the threads a stalled mail server costs: 1,000 messages to a server that accepts
+and never answers, stopped after a few seconds as 'MTrm' does; the driver's peak thread
+count, sampled, against the pool's 16 threads, and every message still in the outbox.
 
     /usr/bin/python3 scripts/bench_mail.py MAIL_DRIVER
 """
@@ -15,9 +20,11 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "tests", "mail"))
-from mail_peers import SmtpSink  # noqa: E402
+from mail_peers import FaultServer, Silent, SmtpSink, run_driver_counting_threads  # noqa: E402
 
 COUNT = 200
+STALLED_COUNT = 1000
+DELIVERY_THREADS = 16
 ATTACHMENT_BYTES = 100 * 1024
 SENDER = "bench@example.test"
 RECIPIENT = "sink@example.test"
@@ -48,6 +55,22 @@ def deliver_msmtp(sink, message, workers):
     return time.monotonic() - started
 
 
+def stalled_threads(driver, folder):
+    """Peak threads of the driver with 1,000 messages for a server that never answers,
+    and how many of them wait in the outbox after the stop."""
+    os.environ["QUILLET_MAIL_DRIVER"] = driver
+    log_folder = os.path.join(folder, "stalled")
+    os.mkdir(log_folder)
+    with FaultServer({"greeting": Silent()}) as server:
+        done, peak = run_driver_counting_threads(
+            "--server", server.address, "--from", SENDER, "--to", RECIPIENT, "--subject", "Stalled",
+            "--message", "Waiting.", "--count", str(STALLED_COUNT), "--log-folder", log_folder,
+            "--report", "http://127.0.0.1:9/SendMail", "--stop-after-ms", "3000")
+        assert done.returncode == 0, done.stdout + done.stderr
+    waiting = len([n for n in os.listdir(os.path.join(log_folder, "outbox")) if n.endswith(".out")])
+    return peak, waiting
+
+
 def main(driver):
     with tempfile.TemporaryDirectory() as folder, SmtpSink() as sink:
         ours = deliver_ours(driver, sink, folder)
@@ -64,6 +87,10 @@ def main(driver):
     print("msmtp %2d at a time    %7.3f s  %8.1f messages/s" % (os.cpu_count(), parallel, rate(parallel)))
     print("ratio mail_delivery/msmtp_sequential %.2f" % (sequential / ours))
     print("ratio mail_delivery/msmtp_parallel %.2f" % (parallel / ours))
+    with tempfile.TemporaryDirectory() as folder:
+        peak, waiting = stalled_threads(driver, folder)
+    print("%d messages to a stalled server: peak %d threads (pool %d + %d), %d waiting in the outbox"
+          % (STALLED_COUNT, peak, DELIVERY_THREADS, peak - DELIVERY_THREADS, waiting))
 
 
 if __name__ == "__main__":

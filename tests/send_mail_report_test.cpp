@@ -5,6 +5,7 @@
 // removes record and file. Reports without the thread's token change nothing.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -160,6 +161,57 @@ TEST(SendMailReport, ResendThatFailsAgainCountsAnAttempt) {
     EXPECT_EQ(room.Deliver(again), code::kOk);
     EXPECT_EQ(room.database.Records(kLogName).at(0).values.at("Attempts"), "2");
     EXPECT_EQ(room.MessageFiles(), std::vector<std::string>{"msg" + id});
+}
+
+TEST(SendMailReport, AReportPostedAgainChangesNothing) {
+    MailRoom room;
+    const HttpSink::Request first = FailOneMessage(room);
+    ASSERT_EQ(room.Deliver(first), code::kOk);
+    EXPECT_EQ(room.Deliver(first), code::kOk);
+    ASSERT_EQ(room.database.Records(kLogName).size(), 1u);
+    EXPECT_EQ(room.database.Records(kLogName).at(0).values.at("Attempts"), "1") << "the replay counted nothing";
+
+    const std::string id = room.database.Records(kLogName).at(0).values.at("Message ID");
+    auto resend = AdminPost(room, {{"kriSendMailAction", "Send"},
+                                   {"kriSendMailRecordID", "1"},
+                                   {"kriSendMailMessageID", id},
+                                   {"kriSendMailPage", "1"}});
+    EXPECT_EQ(room.Serve(*resend), code::kOk);
+    ASSERT_TRUE(room.web.Received().WaitFor(2));
+    const HttpSink::Request second = room.web.Received().All().at(1);
+    for (int post = 0; post < 3; ++post) EXPECT_EQ(room.Deliver(second), code::kOk) << post;
+    EXPECT_EQ(room.Deliver(first), code::kOk);
+    EXPECT_EQ(room.database.Records(kLogName).at(0).values.at("Attempts"), "2")
+        << "the second attempt counted once, the first one's report no more";
+}
+
+TEST(SendMailReport, TwoResendsAtOnceDeliverOnce) {
+    MailRoom room;
+    const HttpSink::Request report = FailOneMessage(room);
+    ASSERT_EQ(room.Deliver(report), code::kOk);
+    const std::string id = room.database.Records(kLogName).at(0).values.at("Message ID");
+    room.smtp.Refuse(false);
+    // The first resend is still waiting for the greeting when the second is posted.
+    room.smtp.DelayGreeting(1500);
+    const FakeHost::Pairs send = {{"kriSendMailAction", "Send"},
+                                  {"kriSendMailRecordID", "1"},
+                                  {"kriSendMailMessageID", id},
+                                  {"kriSendMailPage", "1"}};
+    auto first = AdminPost(room, send);
+    auto second = AdminPost(room, send);
+    EXPECT_EQ(room.Serve(*first), code::kOk);
+    EXPECT_EQ(room.Serve(*second), code::kUnknownError);
+    FakeHost& refused = *second;
+    EXPECT_EQ(refused.Errors(),
+              (FakeHost::Pairs{{"The mail could not be sent.",
+                                "The message is being resent already; the list shows the outcome once "
+                                "that resend is done."}}));
+    EXPECT_EQ(refused.Output(), "");
+    ASSERT_TRUE(room.smtp.Received().WaitFor(1));
+    ASSERT_TRUE(room.web.Received().WaitFor(2));
+    EXPECT_EQ(room.Deliver(room.web.Received().All().at(1)), code::kOk);
+    EXPECT_FALSE(room.smtp.Received().WaitFor(2, std::chrono::milliseconds(2000))) << "delivered once";
+    EXPECT_TRUE(room.database.Records(kLogName).empty());
 }
 
 TEST(SendMailReport, DeleteRemovesRecordAndFile) {

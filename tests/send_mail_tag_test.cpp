@@ -355,6 +355,32 @@ TEST(SendMailTag, RefusedBeforeSending) {
     }
 }
 
+TEST(SendMailTag, BlankValuesAreRefusedToThePageAndTheLog) {
+    const std::string explanation =
+        "The message has no mail server, no sender or no recipient: the value given for one of "
+        "them is empty or blank.";
+    struct Case {
+        const char* name;
+        Request request;
+    };
+    const Case cases[] = {
+        {"a blank mailServer", {{{"mailServer", "  "}, {"from", "s@x"}, {"to", "r@x"}}, {}}},
+        {"a blank stored server", {{{"from", "s@x"}, {"to", "r@x"}}, {{"useMailServerName", "always"}, {"mailServerName", "\t"}}}},
+        {"a blank from", {{{"mailServer", "$smtp"}, {"from", " \t "}, {"to", "r@x"}}, {}}},
+        {"a blank to", {{{"mailServer", "$smtp"}, {"from", "s@x"}, {"to", " "}}, {}}},
+    };
+    for (const Case& c : cases) {
+        MailRoom room;
+        auto host = TagHost(room, c.request);
+        EXPECT_EQ(room.Serve(*host), code::kInvalidParameterValue) << c.name;
+        EXPECT_EQ(host->Errors(), (FakeHost::Pairs{{"The mail could not be sent.", explanation}})) << c.name;
+        EXPECT_EQ(host->LogLines(), std::vector<std::string>{"kriSendMail: a message was refused: " + explanation})
+            << c.name;
+        EXPECT_TRUE(room.OutboxFiles().empty()) << c.name;
+        EXPECT_FALSE(room.smtp.Received().WaitFor(1, std::chrono::milliseconds(300))) << c.name;
+    }
+}
+
 TEST(SendMailTag, SentEvenWhenAFailureCouldNotBeKept) {
     const std::string note =
         "kriSendMail: a failure of this message could not be stored or reported, since the server "

@@ -155,6 +155,17 @@ TEST(ValidateDataTag, Urls) {
         url("vbscript", "vbscript:msgbox(1)", false),
         url("data scheme", "data:text/html,hello", false),
         url("data without a colon", "database.example.com", true),
+        url("script scheme with a named colon", "javascript&colon;alert(1)", false),
+        url("script scheme broken by a named tab", "java&Tab;script:alert(1)", false),
+        url("script scheme broken by a named line feed", "java&NewLine;script:alert(1)", false),
+        url("data scheme with a named colon", "data&colon;text/html,x", false),
+        url("script scheme with a decimal letter", "&#106;avascript:alert(1)", false),
+        url("script scheme with a hexadecimal letter", "&#x6A;avascript:alert(1)", false),
+        url("double quote that leaves the attribute", "http://a.b/\"onmouseover=\"alert(1)", false),
+        url("query with ampersands", "http://a.b/?a=1&b=2", true),
+        url("query with an escaped ampersand", "http://a.b/?a=1&amp;b=2", true),
+        url("query without a scheme", "www.example.com/find?q=x&page=2", true),
+        url("named colon in a plain URL", "http://a.b/x&colon;y", true),
         {"format in the wrong case", {{"data", "http://x"}, {"format", "URL"}}, "http://x"},
     };
     ExpectOutputs(cases);
@@ -244,14 +255,30 @@ TEST(ValidateDataTag, MissingDataIsReportedAndWritesNothing) {
     EXPECT_EQ(host.Errors().size(), 1u);
 }
 
-TEST(ValidateDataTag, PatternThatDoesNotCompileIsReportedAndPasses) {
-    FakeHost host;
-    EXPECT_EQ(Serve(host, {{"data", "abc"}, {"format", "regularExpression"}, {"regularExpression", "((a))"}}),
-              code::kOk);
-    EXPECT_EQ(host.Output(), "abc");
+// The value fails as any invalid value does, and the page's author still learns why.
+TEST(ValidateDataTag, PatternThatDoesNotCompileIsReportedAndFailsTheValue) {
+    struct BrokenCase {
+        const char* name;
+        FakeHost::Pairs extra;
+        std::string output;
+        bool redirects;
+    };
+    const BrokenCase cases[] = {
+        {"notice", {}, kInvalid, false},
+        {"nothing without display", {{"display", "false"}}, "", false},
+        {"failure URL", {{"failureURL", "/again.html"}}, "<kriStop>", true},
+    };
     const FakeHost::Pairs expected = {{"The compilation of the regular expression failed.",
                                        "Carefully check the syntax of the regular expression for misplaced symbols."}};
-    EXPECT_EQ(host.Errors(), expected);
+    for (const BrokenCase& c : cases) {
+        FakeHost host;
+        FakeHost::Pairs params = {{"data", "abc"}, {"format", "regularExpression"}, {"regularExpression", "((a))"}};
+        params.insert(params.end(), c.extra.begin(), c.extra.end());
+        EXPECT_EQ(Serve(host, params), code::kOk) << c.name;
+        EXPECT_EQ(host.Output(), c.output) << c.name;
+        EXPECT_EQ(host.Errors(), expected) << c.name;
+        EXPECT_EQ(host.Redirect().has_value(), c.redirects) << c.name;
+    }
 }
 
 TEST(ValidateDataTag, LongValues) {

@@ -7,6 +7,7 @@
 
 #include "foundation/memory.h"
 #include "foundation/text_string.h"
+#include "foundation/text_utilities.h"
 #include "host/callback_arguments.h"
 #include "host/four_char_code.h"
 #include "host/host_calls.h"
@@ -19,11 +20,15 @@
 namespace kri {
 namespace {
 
-// How long unloading waits for running mail threads, which stop at their next step.
-constexpr std::uint32_t kMailThreadWaitMs = 5000;
+// How long unloading waits for running mail threads, whose waits it cuts short: they
+// end in well under a second, and a server waits no more than 10 s for 'MTrm'.
+constexpr std::uint32_t kMailThreadWaitMs = 9000;
 
 std::uint32_t Initialize(KRIRequest& request) {
     SetHostAllocator(request.allocate, request.release);
+    // A module started again after 'MTrm' delivers mail again; what its outbox holds goes
+    // with the first message it is given or the first report it hears (delivery_pool.h).
+    ResumeMailThreads();
     bool ok = RegisterModuleName(request, module::kName);
     ok &= RegisterModuleVersion(request, module::kVersion);
     ok &= RegisterModuleAuthor(request, module::kAuthor);
@@ -67,15 +72,29 @@ std::uint32_t ServePage(KRIRequest& request, std::uint32_t selector) {
     return result;
 }
 
+// Stops the mail threads and waits for them, so that unloading never pulls code from
+// under one. Messages in the outbox wait for the next start.
+std::uint32_t Terminate(KRIRequest& request) {
+    std::uint32_t dropped = 0;
+    if (!WaitForMailThreads(kMailThreadWaitMs, &dropped))
+        WriteLog(request,
+                 "kriSendMail: a mail thread was still running when the module was stopped; "
+                 "unloading the module now may end the server.");
+    if (dropped > 0)
+        WriteLog(request, "kriSendMail: " + RadixFormat(dropped, 10, 1) +
+                              " message(s) that could not be stored were not sent before the "
+                              "module was stopped.");
+    // The action's name came from the host's allocator; nothing of it is kept past 'MTrm'.
+    module::RestoreActionKey();
+    return code::kOk;
+}
+
 std::uint32_t Dispatch(KRIRequest& request) {
     if (request.selector > UINT32_MAX) return code::kUnknownSelector;
     const auto selector = std::uint32_t(request.selector);
     switch (selector) {
         case code::kInitialize: return Initialize(request);
-        case code::kTerminate:
-            WaitForMailThreads(kMailThreadWaitMs);
-            module::RestoreActionKey();
-            return code::kOk;
+        case code::kTerminate: return Terminate(request);
         case code::kTag:
         case code::kAction:
         case code::kGetPreferencesPage:

@@ -1,5 +1,7 @@
 #include "mail/kri_email.h"
 
+#include <random>
+
 #include "mail/mail_threads.h"
 #include "mail/message_file_name.h"
 #include "mail/message_store.h"
@@ -8,73 +10,74 @@
 #include "mail/smtp_outcome.h"
 #include "mail/status_report.h"
 
-namespace {
-
-constexpr char kNotStoredNote[] = " [the message could not be stored in the log folder]";
-
-}  // namespace
+std::unique_ptr<KRIEmail> KRIEmail::FromOutbox(const KRIString& path, const KRIString& logFolder) {
+    std::unique_ptr<KRIEmail> email(new KRIEmail(kri::OutboxEntry()));
+    KRIString text;
+    if (!email->claim_.Take(path, text)) return nullptr;
+    if (!kri::DecodeOutboxEntry(text, logFolder, email->entry_)) {
+        email->claim_.SetAside();
+        return nullptr;
+    }
+    return email;
+}
 
 void KRIEmail::Run() {
-    KRIString data;
-    KRIString outcome;
-    const bool composed = Compose(data);
-    if (composed) {
-        outcome = kri::MailStopRequested() ? kri::DeliveryStoppedText()
-                                           : kri::DeliverBySmtp(fields_.mailServer, fields_.from,
-                                                                kri::RecipientList(fields_), data);
-    }
+    const KRIMailFields& fields = entry_.fields;
+    const KRIString outcome =
+        kri::MailStopRequested()
+            ? kri::DeliveryStoppedText()
+            : kri::DeliverBySmtp(fields.mailServer, fields.from, kri::RecipientList(fields), entry_.data);
+    // A delivery cut short by unloading is tried again at the next start: it stays in
+    // the outbox, neither stored nor reported as failed.
+    if (!outcome.IsEmpty() && kri::MailStopRequested()) return;
     if (!outcome.IsEmpty()) {
-        if (!fields_.logFolder.IsEmpty() && !fields_.reportAddress.IsEmpty())
-            StoreAndReportFailure(data, outcome);
+        StoreAndReportFailure(outcome);
         return;
     }
-    if (fields_.messageFile.IsEmpty()) return;
-    if (composed) kri::DeleteStoredMessage(fields_.logFolder, fields_.messageFile);
+    claim_.Remove();
+    if (fields.messageFile.IsEmpty()) return;
+    kri::DeleteStoredMessage(fields.logFolder, fields.messageFile);
     ReportResent();
 }
 
-bool KRIEmail::Compose(KRIString& data) const {
-    const KRIString date = kri::MailDateNow(fields_.gmtOffset);
-    if (fields_.messageFile.IsEmpty()) {
-        data = kri::ComposeNewMessage(fields_, date);
-        return true;
-    }
-    KRIString stored;
-    if (!kri::ReadStoredMessage(fields_.logFolder, fields_.messageFile, stored)) return false;
-    data = kri::ComposeResend(fields_, date, stored);
-    return true;
-}
-
-void KRIEmail::StoreAndReportFailure(const KRIString& data, const KRIString& outcome) const {
-    KRIString name = fields_.messageFile;
+void KRIEmail::StoreAndReportFailure(const KRIString& outcome) {
+    const KRIMailFields& fields = entry_.fields;
+    // Without a log folder there is no place for the message nor a secret to seal a
+    // report with; the tag said so in the server log when it sent the message.
+    if (fields.logFolder.IsEmpty()) return;
+    KRIString name = fields.messageFile;
     bool stored;
     if (name.IsEmpty()) {
-        name = kri::StoreNewMessage(fields_.logFolder, data);
+        name = kri::StoreNewMessage(fields.logFolder, entry_.data);
         stored = !name.IsEmpty();
-        // The log still gets a record, under the name the file would have had.
-        if (!stored) name = kri::MessageFileName().Text();
+        // The log still gets a record, under a name of its own.
+        if (!stored) name = kri::UnstoredMessageName(kri::MessageFileName(), std::random_device()());
     } else {
-        stored = kri::ReplaceStoredMessage(fields_.logFolder, name, data);
+        stored = kri::ReplaceStoredMessage(fields.logFolder, name, entry_.data);
     }
+    // Kept in the log folder, or nowhere: either way the outbox is done with it.
+    claim_.Remove();
+    if (fields.reportAddress.IsEmpty()) return;
     kri::StatusReport report;
     report.Add("MessageID", name);
     report.Add("Status", "F");
-    report.Add("SMTPServer", fields_.mailServer);
-    report.Add("From", fields_.from);
-    report.Add("ReplyTo", fields_.replyTo);
-    report.Add("To", fields_.to);
-    report.Add("CC", fields_.cc);
-    report.Add("BCC", fields_.bcc);
-    report.Add("Subject", fields_.subject);
-    report.Add("Info", stored ? outcome : outcome + kNotStoredNote);
-    report.Seal(fields_.logFolder);
-    report.Post(fields_.reportAddress);
+    report.Add("SMTPServer", fields.mailServer);
+    report.Add("From", fields.from);
+    report.Add("ReplyTo", fields.replyTo);
+    report.Add("To", fields.to);
+    report.Add("CC", fields.cc);
+    report.Add("BCC", fields.bcc);
+    report.Add("Subject", fields.subject);
+    report.Add("Info", stored ? outcome : outcome + kri::kNotStoredNote);
+    report.Seal(fields.logFolder, entry_.attempt);
+    report.Post(fields.reportAddress);
 }
 
 void KRIEmail::ReportResent() const {
+    if (entry_.fields.reportAddress.IsEmpty()) return;
     kri::StatusReport report;
-    report.Add("MessageID", fields_.messageFile);
+    report.Add("MessageID", entry_.fields.messageFile);
     report.Add("Status", "S");
-    report.Seal(fields_.logFolder);
-    report.Post(fields_.reportAddress);
+    report.Seal(entry_.fields.logFolder, entry_.attempt);
+    report.Post(entry_.fields.reportAddress);
 }

@@ -1,7 +1,14 @@
 #include "mail/kri_mail_request.h"
 
+#include <memory>
+
 #include "mail/attachment_part.h"
+#include "mail/delivery_pool.h"
 #include "mail/kri_email.h"
+#include "mail/message_file_name.h"
+#include "mail/message_store.h"
+#include "mail/message_text.h"
+#include "mail/outbox.h"
 
 namespace {
 
@@ -28,6 +35,13 @@ bool HasLineBreak(const KRIString& text) {
            text.Find('\0', 0, UINT32_MAX, 0, at);
 }
 
+// Hands a message that could not be written to the outbox to the pool in memory.
+KRIMailRequest::Sent SendFromMemory(const kri::OutboxEntry& entry) {
+    const kri::Handed handed = kri::HandUnstoredMessage(std::make_unique<KRIEmail>(entry));
+    return handed == kri::Handed::kStarted ? KRIMailRequest::Sent::kQueuedInMemory
+                                           : KRIMailRequest::Sent::kNotAccepted;
+}
+
 }  // namespace
 
 KRIMailRequest::KRIMailRequest(const KRIString& logFolder, const KRIString& reportAddress,
@@ -49,16 +63,45 @@ void KRIMailRequest::AddAttachment(KRIByteSource& source, const KRIString& name,
     fields_.attachmentPart += kri::AttachmentPart(source, name, length);
 }
 
-bool KRIMailRequest::Send() const {
+bool KRIMailRequest::Compose(kri::OutboxEntry& entry) const {
+    entry.fields = fields_;
+    entry.attempt = attempt_;
+    const KRIString date = kri::MailDateNow(fields_.gmtOffset);
+    if (fields_.messageFile.IsEmpty()) {
+        entry.data = kri::ComposeNewMessage(fields_, date);
+        return true;
+    }
+    KRIString stored;
+    if (!kri::IsStoredMessageName(fields_.messageFile) ||
+        !kri::ReadStoredMessage(fields_.logFolder, fields_.messageFile, stored))
+        return false;
+    entry.data = kri::ComposeResend(fields_, date, stored);
+    return true;
+}
+
+KRIMailRequest::Sent KRIMailRequest::Send() const {
     const KRIString* headerValues[] = {&fields_.mailServer, &fields_.from, &fields_.replyTo, &fields_.to,
                                        &fields_.cc,         &fields_.bcc,  &fields_.subject};
     for (const KRIString* value : headerValues)
-        if (HasLineBreak(*value)) return false;
-    const bool isNew = fields_.messageFile.IsEmpty();
-    if (isNew && (fields_.mailServer.IsEmpty() || fields_.from.IsEmpty() || fields_.to.IsEmpty()))
-        return false;
-    auto* email = new KRIEmail(fields_);
-    if (email->Start()) return true;
-    delete email;
-    return false;
+        if (HasLineBreak(*value)) return Sent::kLineBreak;
+    const bool resend = !fields_.messageFile.IsEmpty();
+    if (!resend && (fields_.mailServer.IsEmpty() || fields_.from.IsEmpty() || fields_.to.IsEmpty()))
+        return Sent::kIncomplete;
+    // Messages an earlier run left in this outbox go too, the first time after a start.
+    kri::ResumeOutbox(fields_.logFolder);
+    kri::OutboxEntry entry;
+    if (!Compose(entry)) return Sent::kNoStoredFile;
+    // The composed message needs neither its parts nor its body twice.
+    entry.fields.message.Clear();
+    entry.fields.attachmentPart.Clear();
+    KRIString path;
+    switch (fields_.logFolder.IsEmpty() ? kri::OutboxAdd::kFailed : kri::AddToOutbox(entry, path)) {
+        case kri::OutboxAdd::kAdded:
+            return kri::HandStoredMessage(fields_.logFolder, path) == kri::Handed::kStarted ? Sent::kQueued
+                                                                                            : Sent::kQueuedWaiting;
+        case kri::OutboxAdd::kTaken: return Sent::kResending;
+        case kri::OutboxAdd::kFailed: break;
+    }
+    // Only the outbox's file name keeps two resends of one message apart.
+    return resend ? Sent::kNotAccepted : SendFromMemory(entry);
 }

@@ -1,30 +1,12 @@
 #include "mail/mail_threads.h"
 
 #include <atomic>
-#include <chrono>
-#include <condition_variable>
-#include <mutex>
-#include <new>
 
+#include "mail/delivery_pool.h"
 #include "platform/network.h"
 
 namespace kri {
 namespace {
-
-struct Register {
-    std::mutex lock;
-    std::condition_variable idle;
-    std::uint32_t running = 0;
-    bool stopping = false;
-};
-
-// Built in static storage and never destroyed: a thread that outlives the unload wait
-// still finds a valid lock while the module's statics are torn down.
-Register& Threads() {
-    alignas(Register) static unsigned char storage[sizeof(Register)];
-    static Register* threads = new (storage) Register;
-    return *threads;
-}
 
 std::atomic<bool> stopRequested{false};
 std::atomic<std::uint32_t> connectTimeoutMs{MailTimings{}.connectTimeoutMs};
@@ -34,38 +16,27 @@ std::atomic<std::uint32_t> reportRetryPauseMs{MailTimings{}.reportRetryPauseMs};
 
 }  // namespace
 
-bool EnterMailThread() {
-    Register& threads = Threads();
-    std::lock_guard<std::mutex> hold(threads.lock);
-    if (threads.stopping) return false;
-    ++threads.running;
-    return true;
-}
+bool MailStopRequested() { return stopRequested.load(); }
 
-void LeaveMailThread() {
-    Register& threads = Threads();
-    std::lock_guard<std::mutex> hold(threads.lock);
-    if (threads.running > 0 && --threads.running == 0) threads.idle.notify_all();
-}
-
-bool MailStopRequested() { return stopRequested.load(std::memory_order_relaxed); }
-
-bool WaitForIdleMailThreads(std::uint32_t ms) {
-    Register& threads = Threads();
-    std::unique_lock<std::mutex> hold(threads.lock);
-    return threads.idle.wait_for(hold, std::chrono::milliseconds(ms), [&] { return threads.running == 0; });
-}
-
-bool WaitForMailThreads(std::uint32_t ms) {
-    {
-        Register& threads = Threads();
-        std::lock_guard<std::mutex> hold(threads.lock);
-        threads.stopping = true;
-    }
-    stopRequested.store(true, std::memory_order_relaxed);
+bool WaitForMailThreads(std::uint32_t ms, std::uint32_t* dropped) {
+    // Where the stop cuts the network: every network wait under way ends at once, and the
+    // pauses between report attempts look at the flag.
+    stopRequested.store(true);
     platform::CancelNetworkWaits();
-    return WaitForIdleMailThreads(ms);
+    std::uint32_t forgotten = 0;
+    const bool ended = StopDelivery(ms, forgotten);
+    if (dropped) *dropped = forgotten;
+    return ended;
 }
+
+void ResumeMailThreads() {
+    // Where a start gives the network back to the mail threads.
+    platform::ResumeNetworkWaits();
+    stopRequested.store(false);
+    RestartDelivery();
+}
+
+bool WaitForIdleMailThreads(std::uint32_t ms) { return WaitForIdleDelivery(ms); }
 
 MailTimings CurrentMailTimings() {
     MailTimings timings;

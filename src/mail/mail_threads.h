@@ -1,8 +1,8 @@
-// The register of running mail threads and the settings they share. Every mail thread
-// is counted in before it starts and out when it ends, so that unloading the module can
-// ask the threads to stop and wait, within a bound, until none runs: the module's code
-// must never be unloaded under a running thread. A thread looks at the stop request
-// between the steps of its work and while it waits for a server.
+// The stop and start of the module's mail work, and the settings its threads share.
+// 'MTrm' stops it: every wait of a delivery or a report is cut short, the delivery pool
+// (delivery_pool.h) takes no new work, and the stop waits, within a bound, until no
+// thread of the pool runs, so that the module's code is never unloaded under one.
+// Deliveries cut short stay in the outbox. 'MIni' starts it again.
 //
 // The time limits are process-wide: the wait for a name lookup and for a connection,
 // for a server to take more of what is sent, and for one server reply (tests set less),
@@ -15,24 +15,23 @@
 
 namespace kri {
 
-// Counts a mail thread in. False, counting nothing, once a stop was requested: no new
-// thread may start while the module is being unloaded.
-bool EnterMailThread();
-
-// Counts a mail thread out; the last one wakes the waiters.
-void LeaveMailThread();
-
-// Whether unloading asked the mail threads to stop.
+// Whether the mail work is stopped: waits for a server end at once, new deliveries do
+// not start.
 bool MailStopRequested();
 
-// Waits up to ms milliseconds for every mail thread to end, without asking them to
-// stop. True when none runs.
-bool WaitForIdleMailThreads(std::uint32_t ms);
+// For unloading ('MTrm'): cuts every network wait of the mail threads short
+// (kri::platform::CancelNetworkWaits) and every pause between report attempts, then
+// waits up to ms milliseconds for them to end. True when none runs any more. dropped,
+// when given, gets the count of messages held in memory (not in the outbox) that were
+// given up. The cut holds until ResumeMailThreads.
+bool WaitForMailThreads(std::uint32_t ms, std::uint32_t* dropped = nullptr);
 
-// For unloading ('MTrm'): asks every mail thread to stop at its next step, cuts every
-// network wait short, then waits up to ms milliseconds for them to end. True when none
-// runs. The cut holds until kri::platform::ResumeNetworkWaits.
-bool WaitForMailThreads(std::uint32_t ms);
+// For 'MIni': undoes a stop, so that mail is delivered again.
+void ResumeMailThreads();
+
+// Waits up to ms milliseconds until every message handed to the mail threads is settled,
+// without asking them to stop. True when that is so.
+bool WaitForIdleMailThreads(std::uint32_t ms);
 
 struct MailTimings {
     std::uint32_t connectTimeoutMs = 30000;   // the longest name lookup, and connect

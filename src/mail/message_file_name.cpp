@@ -1,6 +1,7 @@
 #include "mail/message_file_name.h"
 
 #include "foundation/day_number.h"
+#include "foundation/text_utilities.h"
 
 namespace kri {
 namespace {
@@ -8,6 +9,11 @@ namespace {
 constexpr std::int32_t kPrecision = 25;
 constexpr std::int32_t kScale = 10;
 constexpr char kStep[] = "0.0000007";
+constexpr std::uint32_t kStoredDigits = 17;
+// The most digits of a message id the failed-mail log keeps.
+constexpr std::uint32_t kMaxIdDigits = 25;
+constexpr std::uint32_t kRandomDigits = 5;
+constexpr std::uint32_t kRandomRange = 100000;
 
 }  // namespace
 
@@ -30,6 +36,20 @@ void MessageFileName::Build() {
     digits.TrimTrailingSet(" \t\r\n");
     text_ = KRIString("msg") + digits;
     if (text_.Length() > kMaxLength) text_ = text_.Substring(0, kMaxLength);
+}
+
+bool IsStoredMessageName(const KRIString& name) {
+    constexpr std::uint32_t kPrefix = 3;
+    if (!name.StartsWith("msg") || name.Length() <= kPrefix || name.Length() > kPrefix + kMaxIdDigits) return false;
+    for (std::uint32_t i = kPrefix; i < name.Length(); ++i)
+        if (name.CharAt(i) < '0' || name.CharAt(i) > '9') return false;
+    return true;
+}
+
+KRIString UnstoredMessageName(const MessageFileName& moment, std::uint32_t random) {
+    KRIString name = moment.Text().Substring(0, 3 + kStoredDigits);
+    while (name.Length() < 3 + kStoredDigits) name += '0';
+    return name + RadixFormat(random % kRandomRange, 10, kRandomDigits);
 }
 
 }  // namespace kri

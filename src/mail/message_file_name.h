@@ -29,4 +29,15 @@ class MessageFileName {
     KRIString text_;
 };
 
+// Whether name can be a stored message's: "msg" and 1 to 25 decimal digits, nothing that
+// could lead out of the log folder.
+bool IsStoredMessageName(const KRIString& name);
+
+// The name a failure report gives a message that could not be stored: the digits of the
+// moment's name padded with zeros to 17 digits, then five decimal digits of random, 25
+// characters in all. A stored name has at most 17 digits (a day number of seven and ten
+// of its fraction), so the log record of an unstored message never merges with a stored
+// one's, and two unstored failures of one moment differ but by chance.
+KRIString UnstoredMessageName(const MessageFileName& moment, std::uint32_t random);
+
 }  // namespace kri

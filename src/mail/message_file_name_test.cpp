@@ -30,5 +30,39 @@ TEST(MessageFileName, Table) {
     }
 }
 
+TEST(MessageFileName, StoredNamesAreTheLogFoldersOwn) {
+    struct Case {
+        const char* name;
+        bool valid;
+    };
+    const Case cases[] = {
+        {"msg245173158541667", true},       {"msg1", true},
+        {"msg1234567890123456789012345", true}, {"msg12345678901234567890123456", false},
+        {"msg", false},                     {"MSG1", false},
+        {"msg1.out", false},                {"msg../x", false},
+        {"msg1/../../x", false},            {"", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(IsStoredMessageName(c.name), c.valid) << c.name;
+}
+
+TEST(MessageFileName, UnstoredNamesNeverHaveAStoredNamesDigits) {
+    struct Case {
+        const char* name;
+        const char* dayAndFraction;
+        std::uint32_t random;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"a fraction of eight digits", "2451731.58541667", 42, "msg2451731585416670000042"},
+        {"a whole day", "2451544", 99999, "msg2451544000000000099999"},
+        {"the random part is cut to five digits", "2451731.5854166712", 123456,
+         "msg2451731585416671223456"},
+    };
+    for (const Case& c : cases) {
+        const MessageFileName moment(KRIDecimal(25, 10, c.dayAndFraction));
+        EXPECT_EQ(StdString(UnstoredMessageName(moment, c.random)), c.expected) << c.name;
+    }
+}
+
 }  // namespace
 }  // namespace kri

@@ -1,11 +1,9 @@
 #include "mail/message_store.h"
 
-#include <mutex>
-#include <new>
-
 #include "files/system_path.h"
 #include "mail/folder_path.h"
 #include "mail/message_file_name.h"
+#include "mail/staged_file.h"
 #include "platform/file_handle.h"
 #include "platform/file_system.h"
 
@@ -17,50 +15,26 @@ namespace fs = platform;
 // Enough to step past every file stored within the same moment, few enough to end
 // quickly on a folder that refuses every file.
 constexpr int kNameAttempts = 1000;
-constexpr char kReplacementSuffix[] = ".new";
-
-// Built in static storage and never destroyed, like the thread register: a thread may
-// still store a message while the module's statics are torn down.
-std::mutex& NameLock() {
-    alignas(std::mutex) static unsigned char storage[sizeof(std::mutex)];
-    static std::mutex* lock = new (storage) std::mutex;
-    return *lock;
-}
+// A replacement may find its name taken again by another delivery between the removal
+// and the move; it tries again a few times.
+constexpr int kReplaceAttempts = 3;
 
 bool Exists(const KRIString& path) {
     fs::ItemStatus status;
     return fs::ReadItemStatus(SystemPath(path), status);
 }
 
-bool WriteAll(fs::FileHandle file, const KRIString& data) {
-    const KRIString content = data + "\r\n";
-    return fs::WriteAt(file, 0, content.CStr(), content.Length()) == std::ptrdiff_t(content.Length());
-}
-
-// Creates path new, readable by the server's account alone (stored mail holds addresses
-// and bodies), and writes data into it; a file that could not be written whole is
-// removed again.
-bool CreateWithContent(const KRIString& path, const KRIString& data) {
-    fs::FileHandle file = fs::OpenFile(SystemPath(path), fs::FileAccess::kWrite, fs::FileCreation::kCreateNew,
-                                       fs::FileSharing::kNone, fs::FilePermissions::kOwnerOnly);
-    if (!file.IsValid()) return false;
-    const bool written = WriteAll(file, data);
-    fs::Close(file);
-    if (!written) fs::RemoveFile(SystemPath(path));
-    return written;
-}
-
 }  // namespace
 
 KRIString StoreNewMessage(const KRIString& logFolder, const KRIString& data) {
-    if (logFolder.IsEmpty()) return KRIString();
-    if (!Exists(logFolder)) fs::MakeFolder(SystemPath(logFolder), fs::FolderPermissions::kOwnerOnly);
-    std::lock_guard<std::mutex> hold(NameLock());
+    StagedFile staged;
+    if (logFolder.IsEmpty() || !HaveOwnerOnlyFolder(logFolder) || !staged.Write(logFolder, data + "\r\n"))
+        return KRIString();
     MessageFileName name;
     KRIString path;
     for (int attempt = 0; attempt < kNameAttempts; ++attempt, name.Next()) {
+        if (staged.MoveTo(name.Text())) return name.Text();
         FolderPath(logFolder, name.Text(), path);
-        if (CreateWithContent(path, data)) return name.Text();
         if (!Exists(path)) break;
     }
     return KRIString();
@@ -68,12 +42,13 @@ KRIString StoreNewMessage(const KRIString& logFolder, const KRIString& data) {
 
 bool ReplaceStoredMessage(const KRIString& logFolder, const KRIString& name, const KRIString& data) {
     KRIString path;
-    if (!FolderPath(logFolder, name, path)) return false;
-    const KRIString replacement = path + kReplacementSuffix;
-    fs::RemoveFile(SystemPath(replacement));
-    if (!CreateWithContent(replacement, data)) return false;
-    fs::RemoveFile(SystemPath(path));
-    return fs::MoveItem(SystemPath(replacement), SystemPath(path));
+    StagedFile staged;
+    if (!FolderPath(logFolder, name, path) || !staged.Write(logFolder, data + "\r\n")) return false;
+    for (int attempt = 0; attempt < kReplaceAttempts; ++attempt) {
+        fs::RemoveFile(SystemPath(path));
+        if (staged.MoveTo(name)) return true;
+    }
+    return false;
 }
 
 bool ReadStoredMessage(const KRIString& logFolder, const KRIString& name, KRIString& content) {

@@ -3,8 +3,10 @@
 // "msg" followed by the digits of the moment it was stored (message_file_name.h). A
 // resend reads its file back, and replaces it only once the outcome is known.
 //
-// A new name is taken under a lock and its file is created new, never opened when it
-// exists already, so two threads, or two server processes, never store into one file.
+// A file is written whole and flushed under a temporary name, then moved to its name
+// (staged_file.h), owner-only; a name is taken only by a move that replaces nothing, so
+// two threads, or two server processes, never store into one file, and a crash leaves
+// either the whole file or none.
 //
 // Every function fails for an empty log folder.
 //
@@ -20,7 +22,8 @@ namespace kri {
 KRIString StoreNewMessage(const KRIString& logFolder, const KRIString& data);
 
 // Replaces the content of the file name in logFolder by data. The new content is
-// written completely to a file of its own before it takes the name.
+// written completely to a file of its own before it takes the name; a file of that name
+// that another delivery put there meanwhile is replaced too.
 bool ReplaceStoredMessage(const KRIString& logFolder, const KRIString& name, const KRIString& data);
 
 // Reads the whole file name of logFolder into content. False when it cannot be read.

@@ -41,9 +41,16 @@ void PublishNewSecret(const KRIString& path) {
     if (!written || !fs::MoveItem(SystemPath(temporary), SystemPath(path))) fs::RemoveFile(SystemPath(temporary));
 }
 
+constexpr char kAttemptName[] = "Attempt";
+constexpr char kAttemptEnd = '-';
+constexpr std::uint32_t kMaxAttemptDigits = 9;
+constexpr std::uint32_t kMacDigits = 2 * kSha1DigestSize;
+
 void AppendNetstring(KRIString& out, const KRIString& bytes) {
     out += RadixFormat(bytes.Length(), 10, 1) + ":" + bytes + ",";
 }
+
+bool IsLowerHex(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); }
 
 }  // namespace
 
@@ -55,20 +62,40 @@ bool LoadReportSecret(const KRIString& folder, std::uint8_t secret[kReportSecret
     return ReadSecret(path, secret);
 }
 
-KRIString ReportToken(const ReportField* fields, std::uint32_t count,
+KRIString ReportToken(const ReportField* fields, std::uint32_t count, std::uint32_t attempt,
                       const std::uint8_t secret[kReportSecretSize]) {
+    const KRIString attemptText = RadixFormat(attempt, 10, 1);
     KRIString message;
     for (std::uint32_t i = 0; i < count; ++i) {
         AppendNetstring(message, fields[i].name);
         AppendNetstring(message, fields[i].value);
     }
+    AppendNetstring(message, kAttemptName);
+    AppendNetstring(message, attemptText);
     std::uint8_t mac[kSha1DigestSize];
     HmacSha1(secret, kReportSecretSize, reinterpret_cast<const std::uint8_t*>(message.CStr()),
              message.Length(), mac);
-    KRIString token;
-    for (std::uint8_t byte : mac) token += RadixFormat(byte, 16, 2);
-    token.ToLower();
-    return token;
+    KRIString digits;
+    for (std::uint8_t byte : mac) digits += RadixFormat(byte, 16, 2);
+    digits.ToLower();
+    return attemptText + KRIString(kAttemptEnd) + digits;
+}
+
+bool TokenAttempt(const KRIString& token, std::uint32_t& attempt) {
+    std::uint32_t end = 0;
+    if (!token.Find(kAttemptEnd, 0, UINT32_MAX, 0, end) || end == 0 || end > kMaxAttemptDigits ||
+        token.CharAt(0) == '0' || token.Length() != end + 1 + kMacDigits)
+        return false;
+    std::uint32_t value = 0;
+    for (std::uint32_t i = 0; i < end; ++i) {
+        const char c = token.CharAt(i);
+        if (c < '0' || c > '9') return false;
+        value = value * 10 + std::uint32_t(c - '0');
+    }
+    for (std::uint32_t i = end + 1; i < token.Length(); ++i)
+        if (!IsLowerHex(token.CharAt(i))) return false;
+    attempt = value;
+    return true;
 }
 
 bool SameToken(const KRIString& a, const KRIString& b) {

@@ -24,16 +24,47 @@ TEST(ReportToken, KnownAnswers) {
     for (std::size_t i = 0; i < kReportSecretSize; ++i) secret[i] = std::uint8_t(i);
     const ReportField fields[] = {
         {"MessageID", "msg245173158541667"}, {"Status", "F"}, {"Info", "550- Mailbox Unavailable"}};
-    // Computed with Python's hmac module over the netstrings of the fields.
-    EXPECT_EQ(StdString(ReportToken(fields, 3, secret)), "0fd1d4dddc166af2fadab313ea95027159ae7c6a");
-    EXPECT_EQ(StdString(ReportToken(fields, 0, secret)), "b459b2a1c9fc2f668c6509f6907d41f2209f507c");
+    // Computed with Python's hmac module over the netstrings of the fields and of the
+    // pair "Attempt" and the attempt's digits.
+    EXPECT_EQ(StdString(ReportToken(fields, 3, 1, secret)), "1-07b44b0d2380a169d8dc3e55e2eebac14e2331c3");
+    EXPECT_EQ(StdString(ReportToken(fields, 0, 1, secret)), "1-93d7e8852e34d907db8f9549b4952aa3167bfdc1");
+    EXPECT_EQ(StdString(ReportToken(fields, 3, 2, secret)), "2-82e770cb99de05a0a3a39efdb999928afeb15b3f");
 }
 
 TEST(ReportToken, FieldBoundariesMatter) {
     std::uint8_t secret[kReportSecretSize] = {};
     const ReportField joined[] = {{"To", "a,b"}};
     const ReportField split[] = {{"To", "a"}, {",b", ""}};
-    EXPECT_FALSE(SameToken(ReportToken(joined, 1, secret), ReportToken(split, 2, secret)));
+    EXPECT_FALSE(SameToken(ReportToken(joined, 1, 1, secret), ReportToken(split, 2, 1, secret)));
+}
+
+TEST(ReportToken, TheAttemptIsReadFromAWholeTokenOnly) {
+    const std::string mac(40, 'a');
+    struct Case {
+        const char* name;
+        std::string token;
+        bool valid;
+        std::uint32_t attempt;
+    };
+    const Case cases[] = {
+        {"first attempt", "1-" + mac, true, 1},
+        {"a later attempt", "123456789-" + mac, true, 123456789},
+        {"extra characters at the end", "1-" + mac + "0", false, 0},
+        {"a character short", "1-" + mac.substr(1), false, 0},
+        {"upper-case digits", "1-" + std::string(40, 'A'), false, 0},
+        {"no attempt", "-" + mac, false, 0},
+        {"a leading zero", "01-" + mac, false, 0},
+        {"ten digits", "1234567890-" + mac, false, 0},
+        {"a sign", "+1-" + mac, false, 0},
+        {"no separator", "1" + mac, false, 0},
+        {"the bare mac", mac, false, 0},
+        {"empty", "", false, 0},
+    };
+    for (const Case& c : cases) {
+        std::uint32_t attempt = 0;
+        EXPECT_EQ(TokenAttempt(KRIString(c.token.c_str()), attempt), c.valid) << c.name;
+        EXPECT_EQ(attempt, c.attempt) << c.name;
+    }
 }
 
 TEST(LoadReportSecret, MadeOnceOwnerOnlyAndShared) {

@@ -26,11 +26,11 @@ bool PauseUnlessStopped(std::uint32_t ms) {
 
 void StatusReport::Add(const char* name, const KRIString& value) { fields_.push_back({name, value}); }
 
-void StatusReport::Seal(const KRIString& logFolder) {
+void StatusReport::Seal(const KRIString& logFolder, std::uint32_t attempt) {
     std::uint8_t secret[kReportSecretSize];
     KRIString token;
     if (LoadReportSecret(logFolder, secret))
-        token = ReportToken(fields_.data(), std::uint32_t(fields_.size()), secret);
+        token = ReportToken(fields_.data(), std::uint32_t(fields_.size()), attempt, secret);
     SecureWipe(secret, sizeof secret);
     Add(kReportTokenField, token);
 }
@@ -48,7 +48,9 @@ bool StatusReport::PostOnce(const KRIString& address) const {
     request.SetAddress(address);
     request.SetMethod(KRIHttpRequest::kPost);
     for (const ReportField& field : fields_) request.AddFormField(field.name, field.value);
-    return request.Perform(true) && request.StatusCode() > 0 && request.StatusCode() < 500;
+    // The client follows a redirect only within the same server; a redirect elsewhere is
+    // answered as it stands, no 2xx, and tried again like any other failure.
+    return request.Perform(true) && request.StatusCode() >= 200 && request.StatusCode() <= 299;
 }
 
 }  // namespace kri

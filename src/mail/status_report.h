@@ -1,12 +1,14 @@
 // StatusReport: the form a mail thread posts to the module's administration action to
 // say how a message fared: "MessageID" and "Status" ("F" failed, "S" a resend went
 // through), for a failure also the message's fields and "Info", and last the "Token"
-// over all of them (report_token.h).
+// over all of them and the message's attempt number (report_token.h).
 //
-// A report that cannot be delivered (no connection, no response, a 5xx status) is
-// tried again after a pause that doubles each time: four more attempts, 30 seconds of
-// pauses in all with the default timings, fewer when the module is being unloaded. A
-// report whose answer comes too late is sent again, so a receiver may see one twice.
+// A report that is not answered with a 2xx status (no connection, no response, an
+// error, a redirect) is tried again after a pause that doubles each time: four more
+// attempts, 30 seconds of pauses in all with the default timings, cut short when the
+// module is being unloaded. A report whose answer comes too late is sent again, so a
+// receiver may see one twice; the token's attempt number makes the second one change
+// nothing.
 //
 // Thread rules: one report is used by one thread.
 #pragma once
@@ -19,15 +21,21 @@
 
 namespace kri {
 
+// Appended to the "Info" of a failure report when the message could not be stored: its
+// log record then has no file, and the log makes it all the same.
+inline constexpr char kNotStoredNote[] = " [the message could not be stored in the log folder]";
+
 class StatusReport {
  public:
     static constexpr std::uint32_t kAttempts = 5;
 
     void Add(const char* name, const KRIString& value);
-    // Appends the "Token" field, keyed with the secret of logFolder; the token is empty
-    // when no secret can be had, which the receiving side refuses.
-    void Seal(const KRIString& logFolder);
-    // Posts the fields to address, following redirects. True once a server took it.
+    // Appends the "Token" field for the given attempt of the message, keyed with the
+    // secret of logFolder; the token is empty when no secret can be had, which the
+    // receiving side refuses.
+    void Seal(const KRIString& logFolder, std::uint32_t attempt);
+    // Posts the fields to address, following redirects within its server only. True once
+    // a server answered it with a 2xx status.
     bool Post(const KRIString& address) const;
 
     const std::vector<ReportField>& Fields() const { return fields_; }

@@ -36,7 +36,7 @@ enum class FileSharing {
 
 enum class FilePermissions {
     kDefault,    // 0666 less the umask on POSIX, for a file that is created
-    kOwnerOnly,  // 0600 for a file that is created: for secrets
+    kOwnerOnly,  // 0600 for a file that is created, 0700 for a folder: for secrets and mail
 };
 
 // Opens the regular file at path. Returns an invalid handle when the path is not usable
@@ -66,6 +66,10 @@ bool FileSize(FileHandle file, std::uint64_t& size);
 
 // Makes the file size bytes long, cutting or extending (with zero bytes) its end.
 bool SetFileEnd(FileHandle file, std::uint64_t size);
+
+// Writes what the system holds of the file (its bytes and its size) through to the
+// disk, so that it survives a power cut. False on an error or an invalid handle.
+bool FlushFile(FileHandle file);
 
 // Closes the file (releasing its sharing lock) and leaves the handle invalid; an
 // invalid handle is ignored.

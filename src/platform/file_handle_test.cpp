@@ -147,6 +147,16 @@ TEST_F(FileHandleTest, PositionedReadAndWrite) {
     EXPECT_FALSE(file.IsValid());
 }
 
+TEST_F(FileHandleTest, FlushFileTakesAnOpenFile) {
+    FileHandle file = Open("f", FileAccess::kWrite, FileCreation::kCreateNew, FileSharing::kNone);
+    ASSERT_TRUE(file.IsValid());
+    WriteText(file, 0, "kept");
+    EXPECT_TRUE(FlushFile(file));
+    Close(file);
+    EXPECT_FALSE(FlushFile(file)) << "a closed handle";
+    EXPECT_EQ(std::filesystem::file_size(folder_.Path("f")), 4u);
+}
+
 TEST_F(FileHandleTest, AccessLimitsWhatTheHandleDoes) {
     folder_.Write("readonly", "abc");
     FileHandle file = Open("readonly", FileAccess::kRead, FileCreation::kOpenExisting,

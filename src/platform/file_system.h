@@ -47,6 +47,11 @@ enum class FolderPermissions {
 // the folder cannot be made.
 bool MakeFolder(PathView path, FolderPermissions permissions = FolderPermissions::kDefault);
 
+// Makes the entries of the folder at path durable, so that a file just moved into it is
+// found there after a power cut (POSIX syncs the folder; Windows journals its entries
+// and needs nothing). False when the folder cannot be opened or synced.
+bool FlushFolder(PathView path);
+
 // One entry of a folder, as FolderReader::Next reports it.
 struct FolderEntry {
     const char* name = nullptr;  // valid until the next Next or the reader's destruction

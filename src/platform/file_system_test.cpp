@@ -126,6 +126,18 @@ TEST_F(FileSystemTest, MakeFolderMakesOneLevel) {
     EXPECT_FALSE(MakeFolder(PathView()));
 }
 
+TEST_F(FileSystemTest, FlushFolderTakesFoldersOnly) {
+    folder_.Write("file", "x");
+    MakeSubfolder("sub");
+    EXPECT_TRUE(FlushFolder(PathView(Path("sub"))));
+    EXPECT_TRUE(FlushFolder(PathView(Path(""))));
+    EXPECT_FALSE(FlushFolder(PathView(Path("file")))) << "a file is no folder";
+    EXPECT_FALSE(FlushFolder(PathView(Path("missing"))));
+    EXPECT_FALSE(FlushFolder(PathView()));
+    const std::string withNul = Path("sub") + std::string(1, '\0') + "x";
+    EXPECT_FALSE(FlushFolder(PathView(withNul))) << "a NUL names nothing";
+}
+
 TEST_F(FileSystemTest, FolderReaderListsEntriesWithTheirKind) {
     folder_.Write("file.txt", "x");
     folder_.Write(".hidden", "x");

@@ -37,7 +37,7 @@ __attribute__((noinline, no_sanitize_address)) unsigned char* HighWaterMark(unsi
 
 }  // namespace
 
-void RunDetachedJob(ThreadJob* job) {
+void RunThreadJob(ThreadJob* job) {
     const ThreadJob copy = *job;
     delete job;
     RunGuarded(copy);

@@ -16,9 +16,9 @@ struct ThreadJob {
     void* argument;
 };
 
-// Runs job->entry(job->argument) after deleting job, which a detached thread's start
-// made with new. Nothing escapes.
-void RunDetachedJob(ThreadJob* job);
+// Runs job->entry(job->argument) after deleting job, which the thread's start made with
+// new. Nothing escapes.
+void RunThreadJob(ThreadJob* job);
 
 // Runs job.entry(job.argument) on the calling thread, whose stack reaches down to
 // stackLow, and returns the peak number of stack bytes the entry used. Lays a pattern

@@ -3,8 +3,9 @@
 #include <chrono>
 #include <cstdint>
 #include <cstring>
-#include <future>
+#include <atomic>
 #include <stdexcept>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -15,28 +16,33 @@ constexpr std::size_t kMailThreadStack = 24576;
 
 struct Handoff {
     int value = 0;
-    std::promise<int> seen;
+    std::atomic<int> seen{0};
 };
 
-void ReportValue(void* argument) {
+// Takes its time, so that a join that did not wait would find nothing seen yet.
+void ReportValueLate(void* argument) {
     auto* handoff = static_cast<Handoff*>(argument);
-    handoff->seen.set_value(handoff->value);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    handoff->seen = handoff->value;
 }
 
-TEST(ThreadTest, DetachedThreadRunsItsEntry) {
+TEST(ThreadTest, JoinWaitsForTheEntryToEnd) {
     Handoff handoff;
     handoff.value = 42;
-    std::future<int> seen = handoff.seen.get_future();
-    ASSERT_TRUE(StartDetachedThread(ReportValue, &handoff, kMailThreadStack));
-    ASSERT_EQ(seen.wait_for(std::chrono::seconds(5)), std::future_status::ready);
-    EXPECT_EQ(seen.get(), 42);
+    ThreadHandle thread = StartThread(ReportValueLate, &handoff, kMailThreadStack);
+    ASSERT_TRUE(thread.IsValid());
+    JoinThread(thread);
+    EXPECT_EQ(handoff.seen, 42);
+    EXPECT_FALSE(thread.IsValid());
+    JoinThread(thread);  // an invalid handle is ignored
 }
 
 TEST(ThreadTest, ImpossibleStackSizeStartsNothing) {
     Handoff handoff;
-    EXPECT_FALSE(StartDetachedThread(ReportValue, &handoff, SIZE_MAX));
-    EXPECT_FALSE(StartDetachedThread(ReportValue, &handoff, SIZE_MAX / 2 + 1));
-    EXPECT_EQ(MeasurePeakStackUse(ReportValue, &handoff, SIZE_MAX), 0u);
+    EXPECT_FALSE(StartThread(ReportValueLate, &handoff, SIZE_MAX).IsValid());
+    EXPECT_FALSE(StartThread(ReportValueLate, &handoff, SIZE_MAX / 2 + 1).IsValid());
+    EXPECT_EQ(MeasurePeakStackUse(ReportValueLate, &handoff, SIZE_MAX), 0u);
+    EXPECT_EQ(handoff.seen, 0);
 }
 
 // Takes and writes the given number of bytes of stack.

@@ -21,7 +21,8 @@ std::int32_t KRIRegex::Compile(const KRIString& pattern) {
 }
 
 bool KRIRegex::Search(const KRIString& text, std::uint32_t start) {
-    kri::RegexMatcher matcher = MatcherFor(text);
+    kri::RegexRepeatEnds ends(root_, text.Length());
+    kri::RegexMatcher matcher = MatcherFor(text, &ends);
     for (std::uint32_t position = start; position < text.Length(); ++position)
         if (Attempt(matcher, position)) return true;
     return false;
@@ -38,9 +39,9 @@ KRIString KRIRegex::Dump() const {
     return out;
 }
 
-kri::RegexMatcher KRIRegex::MatcherFor(const KRIString& text) {
+kri::RegexMatcher KRIRegex::MatcherFor(const KRIString& text, kri::RegexRepeatEnds* ends) {
     kri::RegexMatcher::ClearRuns(runs_.data(), std::uint32_t(runs_.size()));
-    return kri::RegexMatcher(text, captures_, runs_.data());
+    return kri::RegexMatcher(text, captures_, runs_.data(), ends);
 }
 
 bool KRIRegex::Attempt(kri::RegexMatcher& matcher, std::uint32_t position) {

@@ -23,10 +23,12 @@
 // lazy or possessive quantifiers, look-around and Unicode classes. Where the text cannot
 // be read otherwise, the compile fails.
 //
-// Matching is greedy and never backtracks (see regex_match.h), so one match at one
-// position takes time linear in the text for every pattern and stack space that does not
-// grow with the text. Search tries each start position in turn and so may cost the text
-// length times that; a match anchored at one position (MatchAt) never does.
+// Matching is greedy and never backtracks (see regex_match.h). One match at one position
+// (MatchAt, which kriValidateData uses) visits at most (text length + 1) x (node count)
+// nodes, reads each byte at most once per leaf, and needs stack space that does not grow
+// with the text: time linear in the text for every pattern, and in the pattern for every
+// text, so their product bounds it (the nodes: one per atom, bracket expression, group,
+// alternation side and stretch between groups).
 //
 // Thread rules: built and used by one thread, then destroyed; nothing is shared.
 #pragma once
@@ -57,8 +59,18 @@ class KRIRegex : public KRIObject {
 
     // Finds the leftmost position from `start` on where the pattern matches: true and
     // the match in capture row 0, or false (also when start is at or beyond the end).
+    // Cost: it tries each position in turn, so it is bounded by (text length - start)
+    // matches at one position, and for the worst shapes of bench/regex_bench.cpp it is
+    // linear in the text: what one attempt learns serves the next ones, the run each
+    // repeated leaf accepts and, for each group repeated without an upper limit, where
+    // its repetition ends from each position (4 bytes of memory per text byte for each
+    // such group, 8 for one that holds another group), so no such repetition is run twice
+    // from one position. A repeated leaf keeps two runs, its last and its longest, so a
+    // search re-reads runs only when its attempts keep returning to three or more long
+    // runs of one leaf; that can cost up to the bound.
     bool Search(const KRIString& text, std::uint32_t start);
     // Whether the pattern matches at exactly `position`; the match goes to row 0.
+    // Linear in the text (see above).
     bool MatchAt(const KRIString& text, std::uint32_t position);
 
     // REQUIRES: row < kCaptureRows.
@@ -69,7 +81,7 @@ class KRIRegex : public KRIObject {
 
  private:
     // Prepares the per-node state of a search in a new text.
-    kri::RegexMatcher MatcherFor(const KRIString& text);
+    kri::RegexMatcher MatcherFor(const KRIString& text, kri::RegexRepeatEnds* ends = nullptr);
     bool Attempt(kri::RegexMatcher& matcher, std::uint32_t position);
 
     KRIRegexNode root_;

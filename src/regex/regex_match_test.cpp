@@ -97,6 +97,9 @@ const CaptureCase kCaptureCases[] = {
     {"second group", "(a)(b)", "ab", true, 2, 1, 1},
     {"repeated group keeps the whole run", "(ab)+", "xabab", true, 1, 1, 4},
     {"untouched row stays zero", "(a)", "a", true, 2, 0, 0},
+    {"group inside an anchored alternation that fails", "^[]x|(b)]", "ab", false, 1, 1, 1},
+    {"repeated group remembered by the search", "(ab)+c", "ababxabab", false, 1, 7, 2},
+    {"group inside a repeated group remembered by the search", "(a[]*|(b.)])*r", "bbba", false, 2, 2, 2},
 };
 
 TEST(RegexMatch, GroupsWriteTheirCaptureRows) {

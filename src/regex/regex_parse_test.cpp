@@ -47,6 +47,7 @@ const CompileCase kCompileCases[] = {
     {"group with alternation, then a stretch", "(a|b)c", "cat{group1{alt{cat{[a]}|cat{[b]}}}cat{[c]}}"},
     {"empty second alternative", "x|(y)", "cat{alt{cat{[x]}|[]}group1{cat{[y]}}}"},
     {"nested group", "((a))", "fails"},
+    {"bar inside brackets puts a group in an alternation", "[]x|(b)]", "cat{alt{cat{[]}|group1{cat{[b]}}}}"},
     {"escaped dot starred", "\\.*", "cat{cat{[.]*}}"},
     {"escaped star alone", "\\*", "cat{cat{[*]}}"},
     {"trailing backslash", "a\\", "fails"},

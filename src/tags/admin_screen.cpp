@@ -84,6 +84,19 @@ std::uint32_t ReadPage(AdminScreen& screen, const char* field, bool required,
     return result;
 }
 
+std::uint32_t ChooseLoggedMessage(AdminScreen& screen, const char* explanation, RecordNumber& record,
+                                  KRIString& messageId) {
+    std::uint32_t result = ReadRecordId(screen, true, explanation, record);
+    if (result == code::kOk) result = MoveToLogRecord(screen, record);
+    if (result != code::kOk) return result;
+    const KRIDecimal logged = FieldGetDecimal(screen.request, screen.handle, failed_mail_log::kMessageId);
+    messageId = logged.ToText();
+    const KRIString posted = PostedText(screen, admin_field::kMessageId, KRIString());
+    if (posted.IsEmpty() || (IsMessageId(posted) && MessageIdNumber(posted) == logged)) return code::kOk;
+    ReportError(screen.request, "The message ID does not belong to the record.", explanation);
+    return code::kNotFound;
+}
+
 std::uint32_t MoveToLogRecord(AdminScreen& screen, RecordNumber record) {
     const std::uint32_t result =
         CheckLogCall(screen.request, SelectRecords(screen.request, screen.handle, KRIString()),

@@ -63,4 +63,14 @@ std::uint32_t ReadPage(AdminScreen& screen, const char* field, bool required,
 // of the call that failed (reported and logged).
 std::uint32_t MoveToLogRecord(AdminScreen& screen, RecordNumber record);
 
+// The logged message a Delete or Resend posts: the posted record id (required) made
+// current, and that record's own message id in digits, which names its file. A posted
+// message id is not needed; absent or empty, it changes nothing, but one that names
+// another message than the record's is refused ("The message ID does not belong to the
+// record.", 'MNtF'), since the form that posted it was not made from this record.
+// Returns 0, 'MNtF' (reported) for a missing or mismatched id, or the result of the
+// database call that failed.
+std::uint32_t ChooseLoggedMessage(AdminScreen& screen, const char* explanation, RecordNumber& record,
+                                  KRIString& messageId);
+
 }  // namespace kri

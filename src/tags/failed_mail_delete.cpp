@@ -2,7 +2,9 @@
 
 #include "host/four_char_code.h"
 #include "mail/message_store.h"
+#include "mail/outbox.h"
 #include "tags/failed_mail_log.h"
+#include "tags/posted_ids.h"
 
 namespace kri {
 namespace {
@@ -40,13 +42,14 @@ std::uint32_t DeleteConfirmedMessage(AdminScreen& screen) {
     if (!(PostedText(screen, admin_field::kConfirmation, "No") == "Yes")) return code::kOk;
     RecordNumber record = 0;
     KRIString messageId;
-    std::uint32_t result = ReadRecordId(screen, false, kChooseForDeletion, record);
-    if (result == code::kOk) result = ReadMessageId(screen, false, kChooseForDeletion, messageId);
+    std::uint32_t result = ChooseLoggedMessage(screen, kChooseForDeletion, record, messageId);
     if (result != code::kOk) return result;
     result = CheckLogCall(screen.request, RecordDelete(screen.request, screen.handle, record),
                           UnableTo("delete a record from the"));
-    if (result == code::kOk && !messageId.IsEmpty())
-        DeleteStoredMessage(screen.logFolder, MessageFileName(messageId));
+    if (result != code::kOk || !IsMessageId(messageId)) return result;
+    DeleteStoredMessage(screen.logFolder, MessageFileName(messageId));
+    // A resend still waiting for its turn would send the message after all.
+    CancelWaitingResend(screen.logFolder, MessageFileName(messageId));
     return result;
 }
 

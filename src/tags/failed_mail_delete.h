@@ -16,8 +16,9 @@ namespace kri {
 std::uint32_t ShowDeleteConfirmation(AdminScreen& screen);
 
 // When the posted confirmation is "Yes": deletes the posted record and the message file
-// of the posted message id, when there is one. Writes nothing. Returns 0, 'MNtF' for a
-// posted id that is not a number, or the result of the deletion that failed.
+// the record names (ChooseLoggedMessage), and a resend of it that still waits in the
+// outbox (one being delivered goes on). Writes nothing. Returns 0, 'MNtF' for a missing
+// record id or a message id of another message, or the result of the call that failed.
 std::uint32_t DeleteConfirmedMessage(AdminScreen& screen);
 
 }  // namespace kri

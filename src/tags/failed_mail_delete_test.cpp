@@ -1,6 +1,8 @@
 // Deleting a logged message: the confirmation and what Yes and No do.
 #include "tags/failed_mail_delete.h"
 
+#include <filesystem>
+
 #include "tags/admin_test_fixture.h"
 
 namespace kri {
@@ -91,13 +93,73 @@ TEST(FailedMailDelete, YesDeletesAndNoKeeps) {
     }
 }
 
+TEST(FailedMailDelete, TheFileDeletedIsTheRecordsOwn) {
+    const std::string kept = "msg245173158541600";
+    const std::string chosen = "msg245173158541601";
+    struct Case {
+        const char* name;
+        const char* record;
+        const char* messageId;  // null: not posted
+        std::uint32_t result;
+        std::string error;  // "" for none
+        std::vector<std::string> files;
+        std::size_t records;
+    } cases[] = {
+        {"the record's own id", "2", "245173158541601", code::kOk, "", {kept}, 1},
+        {"an absent id", "2", nullptr, code::kOk, "", {kept}, 1},
+        {"an empty id", "2", "", code::kOk, "", {kept}, 1},
+        {"another message's id", "2", "245173158541600", code::kNotFound,
+         "The message ID does not belong to the record.", {kept, chosen}, 2},
+        {"an id that is no number", "2", "../msg245173158541600", code::kNotFound,
+         "The message ID does not belong to the record.", {kept, chosen}, 2},
+        {"a record that does not exist", "5", "245173158541601", code::kNotFound,
+         "The database system was unable to move to the requested record in the "
+         "&quot;__KRIDB__SendMail_Log__&quot; database.",
+         {kept, chosen}, 2},
+    };
+    for (const Case& c : cases) {
+        AdminDesk desk;
+        desk.Seed(2);
+        desk.folder.Write(kept, "a\r\n.\r\n\r\n");
+        desk.folder.Write(chosen, "b\r\n.\r\n\r\n");
+        desk.Post({{"kriSendMailAction", "DeleteMessage"},
+                   {"kriSendMailConfirmation", "Yes"},
+                   {"kriSendMailRecordID", c.record},
+                   {"kriSendMailPage", "1"}});
+        if (c.messageId) desk.Post({{"kriSendMailMessageID", c.messageId}});
+        const std::uint32_t result = desk.Run();
+        EXPECT_EQ(result, c.result) << c.name;
+        const auto errors = desk.host.Errors();
+        EXPECT_EQ(errors.empty() ? "" : errors.at(0).first, c.error) << c.name;
+        EXPECT_EQ(desk.folder.Names(), c.files) << c.name;
+        EXPECT_EQ(desk.database.Records(test::kLogName).size(), c.records) << c.name;
+    }
+}
+
+TEST(FailedMailDelete, AWaitingResendIsCancelled) {
+    AdminDesk desk;
+    desk.Seed(2);
+    desk.folder.Write("msg245173158541601", "b\r\n.\r\n\r\n");
+    std::filesystem::create_directory(desk.folder.PathOf("outbox"));
+    desk.folder.Write("outbox/msg245173158541601.out", "a resend waiting for its turn");
+    desk.folder.Write("outbox/msg245173158541600.out", "another message's resend");
+    desk.Post({{"kriSendMailAction", "DeleteMessage"},
+               {"kriSendMailConfirmation", "Yes"},
+               {"kriSendMailRecordID", "2"},
+               {"kriSendMailPage", "1"}});
+    EXPECT_EQ(desk.Run(), code::kOk);
+    EXPECT_FALSE(desk.folder.Has("outbox/msg245173158541601.out"));
+    EXPECT_TRUE(desk.folder.Has("outbox/msg245173158541600.out"));
+}
+
 TEST(FailedMailDelete, FailedDeletionIsReported) {
     AdminDesk desk;
     desk.Seed(1);
+    desk.host.Fail(code::kRecordDelete);
     desk.Post({{"kriSendMailAction", "DeleteMessage"},
                {"kriSendMailConfirmation", "Yes"},
-               {"kriSendMailRecordID", "5"}});
-    EXPECT_EQ(desk.Run(), code::kNotFound);
+               {"kriSendMailRecordID", "1"}});
+    EXPECT_EQ(desk.Run(), code::kUnknownError);
     EXPECT_EQ(
         desk.host.Errors(),
         (test::FakeHost::Pairs{{"The database system was unable to delete a record from the "

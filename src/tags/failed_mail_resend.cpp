@@ -6,6 +6,7 @@
 #include "mail/kri_mail_request.h"
 #include "tags/failed_mail_log.h"
 #include "tags/mail_locations.h"
+#include "tags/posted_ids.h"
 
 namespace kri {
 namespace {
@@ -31,32 +32,62 @@ KRIString ScreenReportAddress(AdminScreen& screen) {
                                                 : KRIString();
 }
 
-// Hands the current record's message to a mail thread.
-std::uint32_t StartResend(AdminScreen& screen, const KRIString& messageId) {
+// Reports why a resend did not start; the record and the stored file stay as they were.
+std::uint32_t RefuseResend(AdminScreen& screen, KRIMailRequest::Sent sent) {
+    const char* explanation =
+        "No mail thread could take the message, or the data folder cannot be written. Try "
+        "again later.";
+    std::uint32_t result = code::kUnknownError;
+    switch (sent) {
+        case KRIMailRequest::Sent::kResending:
+            explanation =
+                "The message is being resent already; the list shows the outcome once that "
+                "resend is done.";
+            break;
+        case KRIMailRequest::Sent::kNoStoredFile:
+            explanation =
+                "Its stored text is missing from the data folder, so there is nothing to send. "
+                "The record is kept; delete it when the message is no longer needed.";
+            result = code::kNotFound;
+            break;
+        case KRIMailRequest::Sent::kLineBreak:
+            explanation = "A header of the message holds a line break. Edit the message and send it again.";
+            result = code::kInvalidParameterValue;
+            break;
+        default: break;
+    }
+    ReportError(screen.request, "The mail could not be sent.", explanation);
+    return result;
+}
+
+// Hands the message of messageId to a mail thread: with the headers of the current
+// record, when there is one, and the attempt after those it counted; otherwise as its
+// first attempt, with the headers its stored text has.
+std::uint32_t StartResend(AdminScreen& screen, const KRIString& messageId, bool logged) {
+    if (!IsMessageId(messageId)) return RefuseResend(screen, KRIMailRequest::Sent::kNoStoredFile);
     KRIMailRequest mail(screen.logFolder, ScreenReportAddress(screen), MessageFileName(messageId));
-    mail.SetMailServer(Field(screen, kSmtpServer));
-    mail.SetFrom(Field(screen, kFrom));
-    mail.SetReplyTo(Field(screen, kReplyTo));
-    mail.SetSubject(Field(screen, kSubject));
-    AddEach(Field(screen, kTo), mail, &KRIMailRequest::AddTo);
-    AddEach(Field(screen, kCc), mail, &KRIMailRequest::AddCc);
-    AddEach(Field(screen, kBcc), mail, &KRIMailRequest::AddBcc);
-    if (mail.Send()) return code::kOk;
-    ReportError(screen.request, "The mail could not be sent.",
-                "A header of the message holds a line break, or no mail thread could be started. "
-                "Edit the message and send it again.");
-    return code::kInvalidParameterValue;
+    if (logged) {
+        mail.SetMailServer(Field(screen, kSmtpServer));
+        mail.SetFrom(Field(screen, kFrom));
+        mail.SetReplyTo(Field(screen, kReplyTo));
+        mail.SetSubject(Field(screen, kSubject));
+        AddEach(Field(screen, kTo), mail, &KRIMailRequest::AddTo);
+        AddEach(Field(screen, kCc), mail, &KRIMailRequest::AddCc);
+        AddEach(Field(screen, kBcc), mail, &KRIMailRequest::AddBcc);
+        const std::int32_t counted = FieldGetInteger(screen.request, screen.handle, kAttempts);
+        mail.SetAttempt(counted > 0 ? std::uint32_t(counted) + 1 : 1);
+    }
+    const KRIMailRequest::Sent sent = mail.Send();
+    if (sent == KRIMailRequest::Sent::kQueued || sent == KRIMailRequest::Sent::kQueuedWaiting)
+        return code::kOk;
+    return RefuseResend(screen, sent);
 }
 
 std::uint32_t Resend(AdminScreen& screen) {
-    KRIString messageId;
     RecordNumber record = 0;
-    std::uint32_t result = ReadMessageId(screen, false, kChooseAnother, messageId);
-    if (result != code::kOk || messageId.IsEmpty()) return result;
-    result = ReadRecordId(screen, false, kChooseAnother, record);
-    if (result == code::kOk) result = MoveToLogRecord(screen, record);
-    if (result == code::kOk) result = StartResend(screen, messageId);
-    return result;
+    KRIString messageId;
+    const std::uint32_t result = ChooseLoggedMessage(screen, kChooseAnother, record, messageId);
+    return result == code::kOk ? StartResend(screen, messageId, true) : result;
 }
 
 std::uint32_t ShowNotice(AdminScreen& screen) {
@@ -80,6 +111,21 @@ std::uint32_t ShowNotice(AdminScreen& screen) {
 }
 
 }  // namespace
+
+std::uint32_t ResendByMessageId(AdminScreen& screen, const KRIString& messageId) {
+    KRIRequest& request = screen.request;
+    std::uint32_t result = CheckLogCall(
+        request, SelectRecords(request, screen.handle, MessageIdSearch(MessageIdNumber(messageId).ToText())),
+        UnableTo("search the"));
+    if (result != code::kOk) return result;
+    const bool logged = SelectionCount(request, screen.handle) > 0;
+    if (logged) {
+        result = CheckLogCall(request, MoveFirst(request, screen.handle),
+                              UnableTo("move to the requested record in the"));
+        if (result != code::kOk) return result;
+    }
+    return StartResend(screen, messageId, logged);
+}
 
 std::uint32_t ResendMessage(AdminScreen& screen) {
     const std::uint32_t result = Resend(screen);

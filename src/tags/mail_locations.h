@@ -4,6 +4,11 @@
 // served ("http://" + virtual host + the script name's folder + the action's name, so
 // /shop/order.html on host H reports to http://H/shop/SendMail).
 //
+// The folder part of the address is percent-encoded (every byte but letters, digits,
+// "-", ".", "_", "~" and "/"), so a folder with a space, a "#" or a line break still
+// names itself and nothing else; a virtual host that is no plain host name gives no
+// address.
+//
 // Thread rules: no state; each call touches only the request of the current call.
 #pragma once
 
@@ -20,7 +25,7 @@ KRIString LogFolder(KRIRequest& request);
 bool ScriptFolder(KRIRequest& request, KRIString& folder);
 
 // The report address for pages of the script folder; the empty text when the host names
-// no virtual host.
+// no virtual host, or one that is no host name (or address) with an optional port.
 KRIString ReportAddress(KRIRequest& request, const KRIString& scriptFolder);
 
 }  // namespace kri

@@ -137,6 +137,29 @@ std::uint32_t Compose(KRIRequest& request, KRIMailRequest& mail) {
     return result;
 }
 
+constexpr const char* kNotSent = "The mail could not be sent.";
+
+// Reports a message that nothing will send, to the page and the server log.
+std::uint32_t Refuse(KRIRequest& request, const char* explanation, std::uint32_t result) {
+    ReportError(request, kNotSent, explanation);
+    WriteLog(request, KRIString("kriSendMail: a message was refused: ") + explanation);
+    return result;
+}
+
+// What the server log hears of a message that goes, but whose failure may not be kept.
+const char* NoteOn(KRIMailRequest::Sent sent, bool kept) {
+    if (!kept)
+        return "kriSendMail: a failure of this message could not be stored or reported, since "
+               "the server gave no data folder for failed mail or no address to report to.";
+    if (sent == KRIMailRequest::Sent::kQueuedInMemory)
+        return "kriSendMail: this message could not be written to the outbox of the data folder; "
+               "it is sent from memory, and lost should the server stop first.";
+    if (sent == KRIMailRequest::Sent::kQueuedWaiting)
+        return "kriSendMail: no mail thread could be started; this message waits in the outbox "
+               "and goes with the next message, or when the module starts again.";
+    return nullptr;
+}
+
 }  // namespace
 
 std::uint32_t SendNewMail(KRIRequest& request, KRIString& output, const KRIString& logFolder,
@@ -144,12 +167,32 @@ std::uint32_t SendNewMail(KRIRequest& request, KRIString& output, const KRIStrin
     KRIMailRequest mail(logFolder, reportAddress);
     const std::uint32_t result = Compose(request, mail);
     if (result != code::kOk) return result;
-    if (mail.Send() && (logFolder.IsEmpty() || reportAddress.IsEmpty()))
-        WriteLog(request,
-                 "kriSendMail: a failure of this message could not be stored or reported, since "
-                 "the server gave no data folder for failed mail or no address to report to.");
-    output.Clear();
-    return code::kOk;
+    const KRIMailRequest::Sent sent = mail.Send();
+    switch (sent) {
+        case KRIMailRequest::Sent::kQueued:
+        case KRIMailRequest::Sent::kQueuedWaiting:
+        case KRIMailRequest::Sent::kQueuedInMemory:
+            if (const char* note = NoteOn(sent, !logFolder.IsEmpty() && !reportAddress.IsEmpty()))
+                WriteLog(request, note);
+            output.Clear();
+            return code::kOk;
+        case KRIMailRequest::Sent::kIncomplete:
+            return Refuse(request,
+                          "The message has no mail server, no sender or no recipient: the value given "
+                          "for one of them is empty or blank.",
+                          code::kInvalidParameterValue);
+        case KRIMailRequest::Sent::kLineBreak:
+            return Refuse(request, "A value of the message holds a line break, which a mail header cannot carry.",
+                          code::kInvalidParameterValue);
+        case KRIMailRequest::Sent::kResending:
+        case KRIMailRequest::Sent::kNoStoredFile:
+        case KRIMailRequest::Sent::kNotAccepted: break;
+    }
+    return Refuse(request,
+                  "The message could be neither stored nor handed to a mail thread: the server is "
+                  "short of disk space, memory or threads, or the module is being stopped. Try "
+                  "again later.",
+                  code::kUnknownError);
 }
 
 }  // namespace kri

@@ -18,11 +18,13 @@
 
 namespace kri {
 
-// Returns 0 once the message is handed to a mail thread (or none could be started),
-// 'MMRP' for a missing "from", "to" or mail server, 'MIPV' for a GMT offset out of range
-// or a header value with a line break (each reported). logFolder and reportAddress may be
-// empty: the message is still sent, and the server log says that a failure of it could
-// be neither stored nor reported.
+// Returns 0 once the message is in the outbox or held in memory for a mail thread,
+// 'MMRP' for a missing "from", "to" or mail server, 'MIPV' for a GMT offset out of range,
+// a header value with a line break, or a server, from or to that is blank, 'MUnk' for a
+// message that could be neither stored nor handed to a mail thread (each reported, the
+// refusals also to the server log). logFolder and reportAddress may be empty: the
+// message is still sent, and the server log says that a failure of it could be neither
+// stored nor reported.
 std::uint32_t SendNewMail(KRIRequest& request, KRIString& output, const KRIString& logFolder,
                           const KRIString& reportAddress);
 

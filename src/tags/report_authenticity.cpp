@@ -8,7 +8,7 @@
 
 namespace kri {
 
-bool IsAuthenticReport(KRIRequest& request, const KRIString& logFolder) {
+bool IsAuthenticReport(KRIRequest& request, const KRIString& logFolder, std::uint32_t& attempt) {
     std::vector<ReportField> fields;
     KRIString token;
     bool sealed = false;
@@ -22,13 +22,15 @@ bool IsAuthenticReport(KRIRequest& request, const KRIString& logFolder) {
             fields.push_back({name, value});
         }
     }
-    if (token.IsEmpty()) return false;
+    std::uint32_t named = 0;
+    if (!TokenAttempt(token, named)) return false;
     std::uint8_t secret[kReportSecretSize];
     const bool loaded = LoadReportSecret(logFolder, secret);
     const bool authentic =
         loaded &&
-        SameToken(ReportToken(fields.data(), std::uint32_t(fields.size()), secret), token);
+        SameToken(ReportToken(fields.data(), std::uint32_t(fields.size()), named, secret), token);
     SecureWipe(secret, sizeof secret);
+    if (authentic) attempt = named;
     return authentic;
 }
 

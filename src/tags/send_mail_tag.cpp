@@ -2,9 +2,10 @@
 
 #include "host/four_char_code.h"
 #include "host/host_calls.h"
-#include "mail/kri_mail_request.h"
+#include "tags/admin_screen.h"
 #include "tags/failed_mail_admin.h"
 #include "tags/failed_mail_log.h"
+#include "tags/failed_mail_resend.h"
 #include "tags/mail_locations.h"
 #include "tags/new_mail.h"
 #include "tags/send_mail_parameters.h"
@@ -14,18 +15,19 @@ namespace {
 
 using namespace send_mail;
 
-// The stored message that the "sendFailedMail" mode resends.
-constexpr const char* kFixedMessageFile = "msg2451812700405";
+// The id of the stored message that the "sendFailedMail" mode resends.
+constexpr const char* kFixedMessageId = "2451812700405";
 
 std::uint32_t WithFailedMailLog(KRIRequest& request, KRIString& output, bool admin,
-                                const KRIString& logFolder, const KRIString& reportAddress) {
+                                const KRIString& logFolder) {
     DatabaseHandle handle = 0;
     std::uint32_t result = OpenFailedMailLog(request, handle);
     if (result != code::kOk) return result;
     if (admin) {
         result = AdministerFailedMail(request, output, handle);
     } else {
-        KRIMailRequest(logFolder, reportAddress, kFixedMessageFile).Send();
+        AdminScreen screen{request, output, handle, GetCgiVariable(request, "SCRIPT_NAME"), logFolder, 0};
+        result = ResendByMessageId(screen, kFixedMessageId);
         output.Clear();
     }
     CloseFailedMailLog(request, handle);
@@ -45,7 +47,7 @@ std::uint32_t SendMailTag(KRIRequest& request, KRIString& output) {
     if (mode == kSendMailMode) return SendNewMail(request, output, logFolder, reportAddress);
     if (!inFolder) return code::kOk;
     if (mode == kSendFailedMailMode || mode == kAdminMode)
-        return WithFailedMailLog(request, output, mode == kAdminMode, logFolder, reportAddress);
+        return WithFailedMailLog(request, output, mode == kAdminMode, logFolder);
     return code::kOk;
 }
 

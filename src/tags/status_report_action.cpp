@@ -1,8 +1,13 @@
 #include "tags/status_report_action.h"
 
+#include "files/system_path.h"
 #include "host/database_calls.h"
 #include "host/four_char_code.h"
 #include "host/host_calls.h"
+#include "mail/delivery_pool.h"
+#include "mail/folder_path.h"
+#include "mail/status_report.h"
+#include "platform/file_system.h"
 #include "tags/failed_mail_log.h"
 #include "tags/mail_locations.h"
 #include "tags/posted_ids.h"
@@ -16,9 +21,15 @@ using namespace failed_mail_log;
 
 // The fields of one report as the mail thread posts them.
 struct Report {
-    KRIDecimal messageId;  // the number of the stored file's name
+    KRIString messageDigits;  // the stored file's name without "msg"
+    KRIDecimal messageId;     // its number
+    std::uint32_t attempt;    // the delivery attempt it reports, from its token
     KRIString status, server, from, replyTo, to, cc, bcc, subject, info;
 };
+
+constexpr const char* kStale =
+    "kriSendMail: a status report of an attempt that the failed-mail log counted already, or "
+    "of a message it no longer holds, was ignored; the log is unchanged.";
 
 KRIString Posted(KRIRequest& request, const char* name) {
     KRIString value;
@@ -27,18 +38,20 @@ KRIString Posted(KRIRequest& request, const char* name) {
 }
 
 // The posted "MessageID" is the stored file's name, "msg" followed by its number.
-bool ReadMessageId(KRIRequest& request, KRIDecimal& id) {
+bool ReadMessageId(KRIRequest& request, KRIString& digits) {
     KRIString posted;
     if (!GetPostArgument(request, "MessageID", 0, posted, KRIString())) return false;
     if (posted.StartsWith("msg", kCaseless)) posted.RemoveFirst(3);
     if (!IsMessageId(posted)) return false;
-    id = MessageIdNumber(posted);
+    digits = posted;
     return true;
 }
 
-Report ReadReport(KRIRequest& request, const KRIDecimal& messageId) {
+Report ReadReport(KRIRequest& request, const KRIString& digits, std::uint32_t attempt) {
     Report report;
-    report.messageId = messageId;
+    report.messageDigits = digits;
+    report.messageId = MessageIdNumber(digits);
+    report.attempt = attempt;
     report.status = Posted(request, "Status");
     report.server = Posted(request, "SMTPServer");
     report.from = Posted(request, "From");
@@ -66,9 +79,8 @@ std::uint32_t CreateRecord(KRIRequest& request, DatabaseHandle handle, const Rep
 }
 
 std::uint32_t CountAttempt(KRIRequest& request, DatabaseHandle handle, const Report& report) {
-    const std::int32_t attempts = FieldGetInteger(request, handle, kAttempts) + 1;
     RecordWriter writer(request, handle);
-    writer.Text(kStatus, report.status).Integer(kAttempts, attempts).Text(kInfo, report.info);
+    writer.Text(kStatus, report.status).Integer(kAttempts, std::int32_t(report.attempt)).Text(kInfo, report.info);
     writer.Text(kSmtpServer, report.server).Text(kFrom, report.from).Text(kReplyTo, report.replyTo);
     writer.Text(kTo, report.to).Text(kCc, report.cc).Text(kBcc, report.bcc);
     writer.Text(kSubject, report.subject);
@@ -84,24 +96,53 @@ std::uint32_t DeleteLogged(KRIRequest& request, DatabaseHandle handle) {
                         UnableTo("delete the requested record from the"));
 }
 
-std::uint32_t Record(KRIRequest& request, DatabaseHandle handle, const Report& report) {
+// A first failure makes a record only while its message is kept: its file is in the log
+// folder, or the report says it could not be stored. A report replayed after the record
+// and its file were deleted finds neither.
+bool IsKept(const Report& report, const KRIString& logFolder) {
+    KRIString path;
+    platform::ItemStatus status;
+    return report.info.EndsWith(kNotStoredNote) ||
+           (FolderPath(logFolder, MessageFileName(report.messageDigits), path) &&
+            platform::ReadItemStatus(SystemPath(path), status));
+}
+
+// The change a report makes: a record for the first failure ("F") of a kept message;
+// for the attempt that follows the ones the record counted, the removal of the record
+// after a successful resend ("S") or, for any other status, one more attempt. Anything
+// else is stale and changes nothing.
+std::uint32_t Record(KRIRequest& request, DatabaseHandle handle, const Report& report,
+                     const KRIString& logFolder) {
+    const bool failed = report.status == "F";
     std::uint32_t result = CheckLogCall(
         request, SelectRecords(request, handle, MessageIdSearch(report.messageId.ToText())),
         UnableTo("search the"));
     if (result != code::kOk) return result;
-    if (SelectionCount(request, handle) == 0)
-        return report.status == "F" ? CreateRecord(request, handle, report) : code::kOk;
+    if (SelectionCount(request, handle) == 0) {
+        if (failed && report.attempt == 1 && IsKept(report, logFolder))
+            return CreateRecord(request, handle, report);
+        if (failed) WriteLog(request, kStale);
+        return code::kOk;
+    }
     result = CheckLogCall(request, MoveFirst(request, handle),
                           UnableTo("move to the requested record in the"));
     if (result != code::kOk) return result;
-    return report.status == "S" ? DeleteLogged(request, handle)
-                                : CountAttempt(request, handle, report);
+    const std::int32_t counted = FieldGetInteger(request, handle, kAttempts);
+    if (counted < 0 || report.attempt != std::uint32_t(counted) + 1) {
+        WriteLog(request, kStale);
+        return code::kOk;
+    }
+    return report.status == "S" ? DeleteLogged(request, handle) : CountAttempt(request, handle, report);
 }
 
 }  // namespace
 
 std::uint32_t ReceiveStatusReport(KRIRequest& request, KRIString&) {
-    if (!IsAuthenticReport(request, LogFolder(request))) {
+    const KRIString logFolder = LogFolder(request);
+    // A report may be the first the module hears after a start: what the outbox holds goes.
+    ResumeOutbox(logFolder);
+    std::uint32_t attempt = 0;
+    if (!IsAuthenticReport(request, logFolder, attempt)) {
         WriteLog(request,
                  "kriSendMail: a status report without a valid token was refused; the failed-mail "
                  "log is unchanged.");
@@ -110,9 +151,9 @@ std::uint32_t ReceiveStatusReport(KRIRequest& request, KRIString&) {
     DatabaseHandle handle = 0;
     std::uint32_t result = OpenFailedMailLog(request, handle);
     if (result != code::kOk) return result;
-    KRIDecimal messageId;
-    if (ReadMessageId(request, messageId))
-        result = Record(request, handle, ReadReport(request, messageId));
+    KRIString digits;
+    if (ReadMessageId(request, digits))
+        result = Record(request, handle, ReadReport(request, digits, attempt), logFolder);
     CloseFailedMailLog(request, handle);
     return result;
 }

@@ -3,8 +3,11 @@
 // failed-mail log up to date. A failure report ("F") makes a record for a new message
 // or counts one more attempt of a logged one; a successful resend ("S") removes the
 // message's record. Only reports sealed by the module's own threads are acted on (see
-// report_authenticity.h); any other is refused and logged. The action writes no page
-// output: its caller is a mail thread, which ignores the reply.
+// report_authenticity.h); any other is refused and logged. A report acts only when the
+// attempt its token names is the one the record expects next (1 for a message without a
+// record, whose file must still be stored), so a report posted again changes nothing.
+// The action writes no page output; its result tells the mail thread whether to post the
+// report again (a failing database call).
 //
 // Thread rules: several reports may be received at once, each on its own request; each
 // touches one record through its own shared open of the log.

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "regex/regex.h"
+#include "tags/validate_data_url_scheme.h"
 
 namespace kri {
 namespace {
@@ -31,26 +32,12 @@ bool HasOneAtWithDotAfter(std::string_view text) {
            Contains(text.substr(at + 1), '.');
 }
 
-// The scheme as a browser reads it: leading blanks and control bytes skipped, tabs and
-// line breaks dropped wherever they are.
-bool NamesScriptOrDataScheme(std::string_view text) {
-    std::size_t start = 0;
-    while (start < text.size() && (unsigned char)text[start] <= 0x20) ++start;
-    char scheme[sizeof "javascript:"];
-    std::size_t length = 0;
-    for (std::size_t i = start; i < text.size() && length < sizeof scheme; ++i)
-        if (text[i] != '\t' && text[i] != '\n' && text[i] != '\r') scheme[length++] = text[i];
-    const std::string_view read(scheme, length);
-    return StartsCaseless(read, "javascript:") || StartsCaseless(read, "vbscript:") ||
-           StartsCaseless(read, "data:");
-}
-
 }  // namespace
 
 bool IsValidUrl(const KRIString& data) {
     const std::string_view text = View(data);
-    if (text.find_first_of(" <>#%{}|\\~[]'") != std::string_view::npos) return false;
-    if (NamesScriptOrDataScheme(text)) return false;
+    if (text.find_first_of(" <>#%{}|\\~[]'\"") != std::string_view::npos) return false;
+    if (NamesScriptScheme(data)) return false;
     for (const std::string_view scheme : {"http://", "https://", "ftp://", "file://", "nntp://"}) {
         if (!StartsCaseless(text, scheme)) continue;
         const std::string_view rest = After(text, "://");

@@ -8,10 +8,10 @@
 
 namespace kri {
 
-// Invalid when the text holds a space or one of < > # % { } | \ ~ [ ] ', or names the
-// javascript, vbscript or data scheme (pages write validated URLs into links; the scheme
-// is read as a browser reads it: in any case, after leading blanks and control bytes, and
-// without tabs and line breaks). After http://, https://, ftp://, file:// or nntp:// (any
+// Invalid when the text holds a space or one of < > # % { } | \ ~ [ ] ' " (pages write
+// validated URLs into attributes, which a quote or an angle bracket would leave), or names
+// the javascript, vbscript or data scheme as a browser reads it inside an attribute
+// (validate_data_url_scheme.h). After http://, https://, ftp://, file:// or nntp:// (any
 // case) a host with a '.' and then a '/' must follow; after mailto: one '@' with a '.'
 // after it; after news: a '.'. Any other text is valid.
 bool IsValidUrl(const KRIString& data);

@@ -39,8 +39,8 @@ DateRules ReadDateRules(KRIRequest& request) {
             Parameter(request, kDateFormatKey, "MM-DD-YYYY"), Parameter(request, kDelimiterKey)};
 }
 
-// An absent pattern makes the value invalid; one that does not compile is reported and
-// lets the value pass.
+// An absent pattern makes the value invalid; so does one that does not compile, which
+// is also reported: a check that cannot run must not pass what it was meant to stop.
 bool CheckPattern(KRIRequest& request, const KRIString& data) {
     KRIString pattern;
     if (!GetParameter(request, kRegularExpressionKey, 0, pattern, KRIString())) return false;
@@ -51,7 +51,7 @@ bool CheckPattern(KRIRequest& request, const KRIString& data) {
     }
     ReportError(request, "The compilation of the regular expression failed.",
                 "Carefully check the syntax of the regular expression for misplaced symbols.");
-    return true;
+    return false;
 }
 
 bool CheckString(KRIRequest& request, const KRIString& data) {

@@ -24,7 +24,7 @@ namespace kri {
 
 // Appends the value, the notice or the stop tag to output and returns 0; returns 'MMRP'
 // without output when data is missing. A pattern that does not compile is reported to
-// the host as an error and lets the value pass.
+// the host as an error and makes the value invalid.
 std::uint32_t ValidateDataTag(KRIRequest& request, KRIString& output);
 
 }  // namespace kri

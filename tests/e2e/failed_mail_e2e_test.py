@@ -6,8 +6,9 @@ fixed delivers it and removes record and file; "Delete" removes both."""
 import email
 import email.policy
 import unittest
+import urllib.parse
 
-from e2e_site import REFUSED_REPORT, Mailbox, Shop, row_forms, wait_until
+from e2e_site import REFUSED_REPORT, Mailbox, Shop, row_forms, shop_pages, wait_until
 
 
 class FailedMailEndToEnd(unittest.TestCase):
@@ -81,6 +82,29 @@ class FailedMailEndToEnd(unittest.TestCase):
         self.assertIn("No failed mail.", gone)
         self.assertEqual(self.shop.records(), [])
         self.assertEqual(self.shop.message_files(), [])
+
+
+class FoldersWithOddNames(unittest.TestCase):
+    """A page in a folder whose name holds a space or a "#" reports to its own folder's
+    action, percent-encoded, and its failure gets its record."""
+
+    def test_each_failure_gets_its_record(self):
+        folders = ["my shop", "a#b", "caf\u00e9"]
+        with Mailbox() as mailbox:
+            pages = {}
+            for folder in folders:
+                pages[folder + "/order.html"] = shop_pages(mailbox.address)["shop/order.html"]
+            with Shop(mailbox, pages=pages) as shop:
+                mailbox.refuse(True)
+                for folder in folders:
+                    path = "/" + urllib.parse.quote(folder) + "/order.html"
+                    answer = shop.host.post_form(path, [("to", "ann@example.org"), ("subject", folder),
+                                                        ("body", "x")])
+                    self.assertIn("Thank you.", answer.text, folder)
+                records = wait_until(lambda: len(shop.records()) == len(folders) and shop.records(),
+                                     what="a record for each folder")
+                self.assertEqual(sorted(r["Subject"] for r in records), sorted(folders))
+                self.assertEqual(shop.log().count(REFUSED_REPORT), 0)
 
 
 if __name__ == "__main__":

@@ -382,7 +382,8 @@ extern "C" __attribute__((visibility("default"))) std::uint32_t ProcessKRIReques
             probe.NamedArgument(code::kGetPostArgument, "note", 0, post);
             probe.SendPair(code::kSetPreference, "note", post);
             probe.Write("noted " + post);
-            return 0;
+            // A note "fail" stands for an action whose database call failed.
+            return post == "fail" ? code::kUnknownError : 0;
         case code::kGetPreferencesPage:
             probe.Receive(post, [&](KRIWord b, KRIWord c) {
                 Input key("color");

@@ -109,15 +109,16 @@ class ArgumentsTest(unittest.TestCase):
         with RunningHost(module=PROBE_MODULE, pages={"shop/cgi.html": page(body)}) as host:
             got = content(host.get("/shop/cgi.html?a=1", headers={"User-Agent": "probe", "Host": "shop.example:8081",
                                                                    "Authorization": "Basic c2VjcmV0"}))
-            self.assertEqual(got, "/shop/cgi.html;GET;a=1;%d;127.0.0.1;probe;;shop.example:8081" % host.port)
-            rows = [("port 80 dropped", "shop.example:80", "shop.example"),
-                    ("no port", "shop.example", "shop.example"),
-                    ("ipv6", "[::1]:8081", "[::1]:8081"),
-                    ("hostile value falls back", "evil.example/x\"<", "127.0.0.1:%d" % host.port)]
-            for name, header, expected in rows:
-                with self.subTest(name):
+            # The virtual host is the host's own name, whatever Host the client sends.
+            self.assertEqual(got, "/shop/cgi.html;GET;a=1;%d;127.0.0.1;probe;;127.0.0.1:%d" % (host.port, host.port))
+            for header in ("shop.example:80", "[::1]:8081", "evil.example/x\"<"):
+                with self.subTest(header):
                     got = content(host.get("/shop/cgi.html", headers={"Host": header}))
-                    self.assertEqual(got.rsplit(";", 1)[1], expected)
+                    self.assertEqual(got.rsplit(";", 1)[1], "127.0.0.1:%d" % host.port)
+        with RunningHost(module=PROBE_MODULE, pages={"shop/cgi.html": page(body)},
+                         extra=("--server-name", "shop.example:80")) as host:
+            got = content(host.get("/shop/cgi.html", headers={"Host": "attacker.example"}))
+            self.assertEqual(got.rsplit(";", 1)[1], "shop.example")
 
 
 class ResponseAndErrorsTest(unittest.TestCase):
@@ -258,6 +259,12 @@ class AdministrationTest(unittest.TestCase):
                 with self.subTest(path):
                     self.assertEqual(host.post_form(path, [("note", note)]).text, "noted " + note)
                     self.assertEqual(content(host.get("/get.html")), note)
+
+    def test_an_action_that_fails_is_answered_503(self):
+        # The module's mail thread posts a report again unless it is answered 2xx.
+        with RunningHost(module=PROBE_MODULE) as host:
+            self.assertEqual(host.post_form("/ProbeReport", [("note", "recorded")]).status, 200)
+            self.assertEqual(host.post_form("/ProbeReport", [("note", "fail")]).status, 503)
 
 
 if __name__ == "__main__":

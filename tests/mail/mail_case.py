@@ -6,7 +6,7 @@ import shutil
 import tempfile
 import unittest
 
-from mail_peers import run_driver
+from mail_peers import run_driver_counting_threads
 
 SENDER = "sender@example.test"
 RECIPIENT = "rcpt@example.test"
@@ -26,10 +26,19 @@ class MailCase(unittest.TestCase):
                 "--connect-timeout-ms", str(timeout_ms), "--send-timeout-ms", str(timeout_ms),
                 "--reply-timeout-ms", str(timeout_ms), "--retry-pause-ms", "100",
                 "--count", str(count), *extra]
-        done = run_driver(*args)
+        done, self.peak_threads = run_driver_counting_threads(*args)
         if expect_ok:
             self.assertEqual(done.returncode, 0, done.stdout + done.stderr)
+            # Every message is settled: delivered, or stored in the log folder.
+            self.assertEqual(self.waiting(), [])
         return done
+
+    def waiting(self):
+        """The messages waiting in the outbox of the log folder."""
+        outbox = os.path.join(self.log_folder, "outbox")
+        if not os.path.isdir(outbox):
+            return []
+        return sorted(name for name in os.listdir(outbox) if name.endswith(".out"))
 
     def stored_files(self):
         return sorted(name for name in os.listdir(self.log_folder) if name.startswith("msg"))

@@ -8,14 +8,18 @@
 //               [--log-folder DIR] [--report URL] [--resend NAME] [--count N]
 //               [--connect-timeout-ms MS] [--send-timeout-ms MS]
 //               [--reply-timeout-ms MS] [--retry-pause-ms MS] [--wait-ms MS]
-//               [--stop-after-ms MS] [--measure-stack]
+//               [--measure-stack] [--hold] [--stop-after-ms MS]
+//   mail_driver --resume --log-folder DIR [--connect-timeout-ms MS] [--send-timeout-ms MS]
+//               [--reply-timeout-ms MS] [--retry-pause-ms MS] [--wait-ms MS]
 //
-// With --count N the N messages are started at once, the subject of each ending in
-// " #<index>". --measure-stack delivers one message on a thread with the mail stack
-// size and prints "stack <peak bytes> of <size>" instead. --stop-after-ms MS stops the
-// mail threads MS ms after the start as unloading does (their network waits cut short)
-// instead of waiting for them to end by themselves, and prints "stopped in <ms> ms".
-// Exit status 0 when every message was started and every thread ended in time.
+// With --count N the N messages are handed over at once, the subject of each ending in
+// " #<index>"; it prints "queued N" once all are. --measure-stack delivers one message
+// on a thread with the mail stack size and prints "stack <peak bytes> of <size>"
+// instead. --hold then waits for ever (for a test to kill it). --stop-after-ms MS stops
+// the mail work MS ms after the start as unloading does (its network waits cut short)
+// instead of waiting for it to end by itself, and prints "stopped in <ms> ms". --resume
+// sends nothing and delivers what the outbox of the log folder holds. Exit status 0 when
+// every message was accepted and every delivery ended in time.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -28,6 +32,7 @@
 #include <vector>
 
 #include "crypto/byte_source.h"
+#include "mail/delivery_pool.h"
 #include "mail/kri_email.h"
 #include "mail/kri_mail_request.h"
 #include "mail/mail_threads.h"
@@ -68,9 +73,11 @@ struct Options {
     std::vector<Attachment> attachments;
     int count = 1;
     std::uint32_t waitMs = 120000;
-    std::uint32_t stopAfterMs = 0;
+    std::uint32_t stopAfterMs = 0;  // 0: wait for the deliveries instead
     kri::MailTimings timings;
     bool measureStack = false;
+    bool hold = false;
+    bool resume = false;
 };
 
 KRIString Text(const std::string& bytes) { return KRIString(bytes.data(), std::uint32_t(bytes.size())); }
@@ -127,11 +134,24 @@ const OptionEntry kOptions[] = {
     {"--stop-after-ms", [](Options& o, const std::string& v) { o.stopAfterMs = Milliseconds(v); return true; }},
 };
 
+// The options without a value.
+struct FlagEntry {
+    const char* name;
+    bool Options::*flag;
+};
+const FlagEntry kFlags[] = {
+    {"--measure-stack", &Options::measureStack},
+    {"--hold", &Options::hold},
+    {"--resume", &Options::resume},
+};
+
 bool ParseOptions(int argc, char** argv, Options& options) {
     for (int i = 1; i < argc; ++i) {
         const std::string name = argv[i];
-        if (name == "--measure-stack") {
-            options.measureStack = true;
+        const FlagEntry* flag = std::find_if(std::begin(kFlags), std::end(kFlags),
+                                             [&](const FlagEntry& f) { return name == f.name; });
+        if (flag != std::end(kFlags)) {
+            options.*flag->flag = true;
             continue;
         }
         const OptionEntry* entry = std::find_if(std::begin(kOptions), std::end(kOptions),
@@ -139,6 +159,11 @@ bool ParseOptions(int argc, char** argv, Options& options) {
         if (entry == std::end(kOptions) || i + 1 >= argc || !entry->set(options, argv[++i])) return false;
     }
     return true;
+}
+
+bool Accepted(KRIMailRequest::Sent sent) {
+    return sent == KRIMailRequest::Sent::kQueued || sent == KRIMailRequest::Sent::kQueuedWaiting ||
+           sent == KRIMailRequest::Sent::kQueuedInMemory;
 }
 
 KRIMailRequest BuildRequest(const Options& options, int index) {
@@ -163,16 +188,13 @@ KRIMailRequest BuildRequest(const Options& options, int index) {
 }
 
 // Runs one message's whole delivery on the calling thread.
-class MeasuredEmail : public KRIEmail {
- public:
-    using KRIEmail::KRIEmail;
-    static void RunOn(void* email) { static_cast<MeasuredEmail*>(email)->Run(); }
-};
+void RunEmail(void* email) { static_cast<KRIEmail*>(email)->Run(); }
 
 int MeasureStack(const Options& options) {
-    MeasuredEmail email(BuildRequest(options, 0).Fields());
-    const std::size_t peak =
-        kri::platform::MeasurePeakStackUse(&MeasuredEmail::RunOn, &email, KRIEmail::kStackBytes);
+    kri::OutboxEntry entry;
+    if (!BuildRequest(options, 0).Compose(entry)) return 1;
+    KRIEmail email(entry);
+    const std::size_t peak = kri::platform::MeasurePeakStackUse(&RunEmail, &email, KRIEmail::kStackBytes);
     std::printf("stack %zu of %zu\n", peak, KRIEmail::kStackBytes);
     return peak > 0 ? 0 : 1;
 }
@@ -188,7 +210,14 @@ int main(int argc, char** argv) {
     kri::SetMailTimings(options.timings);
     if (options.measureStack) return MeasureStack(options);
     int started = 0;
-    for (int i = 0; i < options.count; ++i) started += BuildRequest(options, i).Send() ? 1 : 0;
+    if (options.resume) {
+        kri::ResumeOutbox(Text(options.logFolder));
+        options.count = 0;
+    }
+    for (int i = 0; i < options.count; ++i) started += Accepted(BuildRequest(options, i).Send()) ? 1 : 0;
+    std::printf("queued %d\n", started);
+    std::fflush(stdout);
+    if (options.hold) for (;;) std::this_thread::sleep_for(std::chrono::seconds(1));
     bool idle;
     if (options.stopAfterMs > 0) {
         std::this_thread::sleep_for(std::chrono::milliseconds(options.stopAfterMs));

@@ -359,15 +359,23 @@ def _netstring(text):
     return str(len(data)).encode() + b":" + data + b","
 
 
+def token_attempt(fields):
+    """The attempt number the Token (the last field) names: "<attempt>-<40 hex digits>"."""
+    return int(fields[-1][1].split("-", 1)[0])
+
+
 def token_is_valid(fields, log_folder):
-    """Whether the last field is a Token over the others under the folder's secret."""
-    if not fields or fields[-1][0] != "Token":
+    """Whether the last field is a Token over the others and the attempt it names, under
+    the folder's secret."""
+    if not fields or fields[-1][0] != "Token" or "-" not in fields[-1][1]:
         return False
+    attempt, mac = fields[-1][1].split("-", 1)
     with open(os.path.join(log_folder, SECRET_FILE), "rb") as secret_file:
         secret = secret_file.read()
-    message = b"".join(_netstring(name) + _netstring(value) for name, value in fields[:-1])
+    pairs = list(fields[:-1]) + [("Attempt", attempt)]
+    message = b"".join(_netstring(name) + _netstring(value) for name, value in pairs)
     expected = hmac.new(secret, message, hashlib.sha1).hexdigest()
-    return hmac.compare_digest(expected, fields[-1][1])
+    return hmac.compare_digest(expected, mac)
 
 
 # ---------------------------------------------------------------- the driver
@@ -376,3 +384,34 @@ def run_driver(*args, timeout=120):
     """Runs the mail driver program with args; returns its completed process."""
     driver = os.environ["QUILLET_MAIL_DRIVER"]
     return subprocess.run([driver, *args], capture_output=True, text=True, timeout=timeout)
+
+
+def start_driver(*args):
+    """Starts the mail driver program with args; returns the running process, its
+    standard output a pipe of text."""
+    driver = os.environ["QUILLET_MAIL_DRIVER"]
+    return subprocess.Popen([driver, *args], stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+
+
+def thread_count(pid):
+    """The threads process pid runs now (Linux), 0 once it has ended."""
+    try:
+        return len(os.listdir("/proc/%d/task" % pid))
+    except OSError:
+        return 0
+
+
+def run_driver_counting_threads(*args, timeout=120):
+    """Runs the mail driver as run_driver does and samples its thread count meanwhile;
+    returns the completed process and the most threads seen. A sample may miss a short
+    peak, so the count is a lower bound of the true peak."""
+    process = start_driver(*args)
+    peak = 0
+    deadline = time.monotonic() + timeout
+    while process.poll() is None and time.monotonic() < deadline:
+        peak = max(peak, thread_count(process.pid))
+        time.sleep(0.005)
+    if process.poll() is None:
+        process.kill()
+    out, err = process.communicate()
+    return subprocess.CompletedProcess(process.args, process.returncode, out, err), peak

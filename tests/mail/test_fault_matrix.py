@@ -9,7 +9,7 @@ import unittest
 
 from mail_case import MailCase, RECIPIENT, SENDER
 from mail_peers import (Close, CloseDuringData, Drip, FaultServer, ReportReceiver, ResetDuringData,
-                        Silent, Split, StopReading, UnansweredServer, free_port, token_is_valid)
+                        Silent, SmtpSink, Split, StopReading, UnansweredServer, free_port, token_is_valid)
 
 DELIVERED = None
 
@@ -178,10 +178,11 @@ class StoreFaults(MailCase):
         # Without a folder there is no secret either: the token is empty.
         self.assertEqual(values["Token"], "")
 
-    def test_resend_whose_new_content_cannot_be_written(self):
-        # The stored file's name fits the longest path the system takes, with the
-        # secret beside it; its replacement (the name and ".new") does not.
-        name = "msg" + "1" * 60
+    def test_resend_that_cannot_wait_in_the_outbox_is_refused(self):
+        # The stored file's name fits the longest path the system takes; its outbox file
+        # (in "outbox", with ".out") does not. Only the outbox file keeps two resends of
+        # one message apart, so the resend is refused and its file left as it was.
+        name = "msg" + "1" * 25
         folder = self.log_folder
         room = 4095 - len("/" + name)
         while len(folder) < room - 255:
@@ -191,18 +192,17 @@ class StoreFaults(MailCase):
         self.log_folder = folder
         with open(os.path.join(folder, name), "wb") as stored:
             stored.write(b"Subject: old\r\n\r\n\r\nHello\r\n.\r\n\r\n")
-        address = "127.0.0.1:%d" % free_port()
-        with ReportReceiver() as receiver:
-            self.send(address, receiver.address, "--resend", name)
-            (_, fields), = receiver.received()
-        self.assertEqual(dict(fields)["Info"], "Unable to connect to server (%s)%s" % (address, NOT_STORED))
-        self.assertEqual(dict(fields)["MessageID"], name)
-        self.assertTrue(token_is_valid(fields, folder))
+        with SmtpSink() as sink, ReportReceiver() as receiver:
+            done = self.send(sink.address, receiver.address, "--resend", name, expect_ok=False)
+            self.assertIn("queued 0", done.stdout)
+            self.assertEqual(sink.messages(), [])
+            self.assertEqual(receiver.received(), [])
         self.assertEqual(self.read_stored(name), b"Subject: old\r\n\r\n\r\nHello\r\n.\r\n\r\n")
 
 
 class ReportFaults(MailCase):
-    """The status report reaches the receiver through redirects and retries."""
+    """The status report reaches its own server through redirects and retries, and no
+    other server."""
 
     def refuse_and_report(self, receiver):
         self.send("127.0.0.1:%d" % free_port(), receiver.address)
@@ -217,17 +217,20 @@ class ReportFaults(MailCase):
         with ReportReceiver() as elsewhere:
             for target in (elsewhere.address, elsewhere.address.replace("127.0.0.1", "localhost")):
                 with self.subTest(target), ReportReceiver(redirects=1, redirect_to=target) as receiver:
-                    self.assertEqual(self.refuse_and_report(receiver), [])
-                    self.assertGreaterEqual(receiver.requests, 1)
+                    # The redirect is no 2xx answer: the report is posted again to its own
+                    # address, which takes it.
+                    reports = self.refuse_and_report(receiver)
+                    self.assertEqual([path for path, _ in reports], ["/site/SendMail"])
+                    self.assertEqual(receiver.requests, 2)
             self.assertEqual(elsewhere.requests, 0)
 
     def test_redirect_loop_ends(self):
         with ReportReceiver(loop=True) as receiver:
             reports = self.refuse_and_report(receiver)
             self.assertEqual(reports, [])
-            # One attempt of the first request and five redirects, then given up (a
-            # redirect is an answer, so the report is not tried again).
-            self.assertEqual(receiver.requests, 6)
+            # Each of the five attempts makes one request and follows five redirects,
+            # then gives up: a redirect is no 2xx answer.
+            self.assertEqual(receiver.requests, 5 * 6)
 
     def test_server_errors_are_retried(self):
         with ReportReceiver(failures=2) as receiver:

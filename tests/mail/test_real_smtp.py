@@ -101,12 +101,14 @@ class RealSmtp(MailCase):
         self.assertEqual(again.split(b"\r\n\r\n", 1)[1], first.split(b"\r\n\r\n", 1)[1])
         self.assertEqual([dict(fields)["MessageID"] for _, fields in reports], [name, name])
 
-    def test_resend_of_a_missing_file_reports_success(self):
-        with ReportReceiver() as receiver:
-            self.send("127.0.0.1:%d" % free_port(), receiver.address, "--resend", "msg123")
-            (_, fields), = receiver.received()
-        self.assertEqual(dict(fields)["Status"], "S")
-        self.assertEqual(dict(fields)["MessageID"], "msg123")
+    def test_resend_of_a_missing_file_sends_and_reports_nothing(self):
+        # Reporting it as sent would remove its log record although nothing went out.
+        with SmtpSink() as sink, ReportReceiver() as receiver:
+            done = self.send(sink.address, receiver.address, "--resend", "msg123", expect_ok=False)
+            self.assertIn("queued 0", done.stdout)
+            self.assertEqual(sink.messages(), [])
+            self.assertEqual(receiver.received(), [])
+        self.assertEqual(self.waiting(), [])
 
     def test_line_breaks_in_header_values_are_refused(self):
         with SmtpSink() as sink, ReportReceiver() as receiver:

@@ -1,13 +1,22 @@
 #include "support/mail_room.h"
 
+#include <filesystem>
+
 #include "host/four_char_code.h"
 
 namespace kri::test {
 
-MailRoom::MailRoom() {
+MailRoom::MailRoom() { Initialize(); }
+
+std::uint32_t MailRoom::Initialize() {
     FakeHost host;
     KRIRequest start = host.Request(code::kInitialize);
-    module(start);
+    return module(start);
+}
+
+std::uint32_t MailRoom::Terminate() {
+    KRIRequest stop = terminating.Request(code::kTerminate);
+    return module(stop);
 }
 
 std::unique_ptr<FakeHost> MailRoom::Page() {
@@ -20,9 +29,11 @@ std::unique_ptr<FakeHost> MailRoom::Page() {
     return host;
 }
 
-std::unique_ptr<FakeHost> MailRoom::MailTag() {
+std::unique_ptr<FakeHost> MailRoom::MailTag() { return MailTag(smtp.Address()); }
+
+std::unique_ptr<FakeHost> MailRoom::MailTag(const std::string& server) {
     auto host = Page();
-    host->Tag("kriSendMail").Param("mailServer", smtp.Address()).Param("from", "shop@example.com");
+    host->Tag("kriSendMail").Param("mailServer", server).Param("from", "shop@example.com");
     host->Param("to", "ann@example.com").Body("Hello");
     return host;
 }
@@ -42,6 +53,16 @@ std::uint32_t MailRoom::Deliver(const HttpSink::Request& report) {
     auto host = Page();
     for (const auto& [name, value] : report.fields) host->PostArg(name, value);
     return Act(*host);
+}
+
+std::vector<std::string> MailRoom::OutboxFiles() const {
+    std::vector<std::string> files;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(data.PathOf("outbox"), error)) {
+        const std::string name = entry.path().filename().string();
+        if (name.size() > 4 && name.compare(name.size() - 4, 4, ".out") == 0) files.push_back(name);
+    }
+    return files;
 }
 
 std::vector<std::string> MailRoom::MessageFiles() const {

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "support/fake_host.h"
 #include "support/http_sink.h"
@@ -26,17 +27,25 @@ class MailRoom {
 
     // A host for one request of the page; script it, then Serve or Act it.
     std::unique_ptr<FakeHost> Page();
-    // A kriSendMail tag on the page with the sink as its mailServer, a from, a to and the
-    // body "Hello".
+    // A kriSendMail tag on the page with the sink (or server) as its mailServer, a from,
+    // a to and the body "Hello".
     std::unique_ptr<FakeHost> MailTag();
+    std::unique_ptr<FakeHost> MailTag(const std::string& server);
     // The tag request; the action request ('MAct' for "SendMail").
     std::uint32_t Serve(FakeHost& host) const;
     std::uint32_t Act(FakeHost& host) const;
     // Hands a status report the web sink received to the module's action.
     std::uint32_t Deliver(const HttpSink::Request& report);
+    // 'MTrm' and 'MIni' as a server sends them, each with a host of its own; the
+    // terminating host is kept for its log lines.
+    std::uint32_t Terminate();
+    std::uint32_t Initialize();
 
-    // The message files of the data folder.
+    // The message files of the data folder, and the messages waiting in its outbox.
     std::vector<std::string> MessageFiles() const;
+    std::vector<std::string> OutboxFiles() const;
+
+    FakeHost terminating;
 
     LoadedModule module;
     MemoryDatabase database;

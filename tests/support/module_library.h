@@ -15,10 +15,17 @@ namespace kri::test::library {
 // reason in error, when it cannot be loaded.
 void* Open(const std::string& path, std::string& error);
 
+// Loads the library as Open does but without pinning it, so that Close unloads it when
+// this was the only load: for a test of unloading.
+void* OpenUnpinned(const std::string& path, std::string& error);
+
+// Whether the library at path is still loaded in this process.
+bool IsLoaded(const std::string& path);
+
 // The address of the export name, or null.
 void* Find(void* library, const char* name);
 
-// Drops this load's reference; the pinned library stays.
+// Drops this load's reference; a pinned library stays.
 void Close(void* library);
 
 // The names library (loaded from path) exports, sorted.

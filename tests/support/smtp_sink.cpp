@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
+#include <thread>
 
 namespace kri::test {
 namespace {
@@ -41,6 +43,7 @@ bool SmtpSink::ReceiveData(Connection& connection, Message& message) {
 }
 
 void SmtpSink::Serve(Connection& connection) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(greetingDelayMs_.load()));
     connection.Write("220 sink.test ESMTP\r\n");
     Message message;
     std::string line;

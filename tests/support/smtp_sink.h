@@ -26,6 +26,8 @@ class SmtpSink : public LoopbackServer {
     ~SmtpSink() override;
 
     void Refuse(bool refuse) { refuse_ = refuse; }
+    // Waits ms milliseconds before each greeting, as a slow server does.
+    void DelayGreeting(int ms) { greetingDelayMs_ = ms; }
     Recordings<Message>& Received() { return received_; }
 
  private:
@@ -33,6 +35,7 @@ class SmtpSink : public LoopbackServer {
     bool ReceiveData(Connection& connection, Message& message);
 
     std::atomic<bool> refuse_{false};
+    std::atomic<int> greetingDelayMs_{0};
     Recordings<Message> received_;
 };
 

@@ -23,11 +23,7 @@ namespace {
 KRIString Text(const std::string& text) { return KRIString(text.data(), std::uint32_t(text.size())); }
 
 // Runs one message's whole delivery on the calling thread.
-class MeasuredEmail : public KRIEmail {
- public:
-    using KRIEmail::KRIEmail;
-    static void RunOn(void* email) { static_cast<MeasuredEmail*>(email)->Run(); }
-};
+void RunEmail(void* email) { static_cast<KRIEmail*>(email)->Run(); }
 
 TEST(MailThreadStack, DeliveryLeavesHalfTheStackFree) {
     struct Row {
@@ -47,9 +43,10 @@ TEST(MailThreadStack, DeliveryLeavesHalfTheStackFree) {
         request.AddTo(Text("ann@example.com"));
         request.SetSubject(Text("Stack"));
         request.SetMessage(Text("Hello"));
-        MeasuredEmail email(request.Fields());
-        const std::size_t peak =
-            platform::MeasurePeakStackUse(&MeasuredEmail::RunOn, &email, KRIEmail::kStackBytes);
+        OutboxEntry entry;
+        ASSERT_TRUE(request.Compose(entry)) << row.name;
+        KRIEmail email(entry);
+        const std::size_t peak = platform::MeasurePeakStackUse(&RunEmail, &email, KRIEmail::kStackBytes);
         std::printf("%s: mail thread stack %zu of %zu bytes\n", row.name, peak, KRIEmail::kStackBytes);
         EXPECT_GT(peak, 0u) << row.name;
         EXPECT_LT(peak, KRIEmail::kStackBytes / 2) << row.name;

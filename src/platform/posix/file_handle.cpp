@@ -191,6 +191,8 @@ bool SetFileEnd(FileHandle file, std::uint64_t size) {
     return ftruncate(Descriptor(file), static_cast<off_t>(size)) == 0;
 }
 
+bool FlushFile(FileHandle file) { return file.IsValid() && fsync(Descriptor(file)) == 0; }
+
 void Close(FileHandle& file) {
     if (file.IsValid()) {
         close(Descriptor(file));

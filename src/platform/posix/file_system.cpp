@@ -1,4 +1,5 @@
-// File-system items over POSIX: stat, rename without replacing, unlink, rmdir, mkdir.
+// File-system items over POSIX: stat, rename without replacing, unlink, rmdir, mkdir, and
+// fsync of a folder.
 #include <fcntl.h>
 #include <stdio.h>
 #include <sys/stat.h>
@@ -69,6 +70,23 @@ bool MakeFolder(PathView path, FolderPermissions permissions) {
     const NativePath native(path);
     const mode_t mode = permissions == FolderPermissions::kOwnerOnly ? 0700 : 0777;
     return native.CStr() != nullptr && mkdir(native.CStr(), mode) == 0;
+}
+
+bool FlushFolder(PathView path) {
+    const NativePath native(path);
+    if (native.CStr() == nullptr) {
+        return false;
+    }
+    int folder;
+    do {
+        folder = open(native.CStr(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    } while (folder < 0 && errno == EINTR);
+    if (folder < 0) {
+        return false;
+    }
+    const bool synced = fsync(folder) == 0;
+    close(folder);
+    return synced;
 }
 
 }  // namespace kri::platform

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <new>
 
@@ -28,22 +29,21 @@ std::size_t StackSizeFor(std::size_t usableBytes) {
     return RoundUp(usableBytes, page) + RoundUp(minimum, page);
 }
 
-bool Launch(void* (*main)(void*), void* job, std::size_t stackBytes, bool detached,
-            pthread_t& thread) {
+static_assert(sizeof(pthread_t) <= sizeof(std::intptr_t), "a thread id fits a handle");
+
+bool Launch(void* (*main)(void*), void* job, std::size_t stackBytes, pthread_t& thread) {
     pthread_attr_t attributes;
     if (pthread_attr_init(&attributes) != 0) {
         return false;
     }
-    bool started =
-        pthread_attr_setstacksize(&attributes, StackSizeFor(stackBytes)) == 0 &&
-        (!detached || pthread_attr_setdetachstate(&attributes, PTHREAD_CREATE_DETACHED) == 0) &&
-        pthread_create(&thread, &attributes, main, job) == 0;
+    bool started = pthread_attr_setstacksize(&attributes, StackSizeFor(stackBytes)) == 0 &&
+                   pthread_create(&thread, &attributes, main, job) == 0;
     pthread_attr_destroy(&attributes);
     return started;
 }
 
-void* DetachedMain(void* job) {
-    RunDetachedJob(static_cast<ThreadJob*>(job));
+void* JobMain(void* job) {
+    RunThreadJob(static_cast<ThreadJob*>(job));
     return nullptr;
 }
 
@@ -75,23 +75,35 @@ void* MeasuredMain(void* raw) {
 
 }  // namespace
 
-bool StartDetachedThread(ThreadEntry entry, void* argument, std::size_t stackBytes) {
+ThreadHandle StartThread(ThreadEntry entry, void* argument, std::size_t stackBytes) {
     auto* job = new (std::nothrow) ThreadJob{entry, argument};
     if (job == nullptr) {
-        return false;
+        return ThreadHandle{};
     }
     pthread_t thread;
-    if (!Launch(DetachedMain, job, stackBytes, true, thread)) {
+    if (!Launch(JobMain, job, stackBytes, thread)) {
         delete job;
-        return false;
+        return ThreadHandle{};
     }
-    return true;
+    ThreadHandle handle;
+    std::memcpy(&handle.value, &thread, sizeof thread);
+    return handle;
+}
+
+void JoinThread(ThreadHandle& thread) {
+    if (!thread.IsValid()) {
+        return;
+    }
+    pthread_t id;
+    std::memcpy(&id, &thread.value, sizeof id);
+    pthread_join(id, nullptr);
+    thread = ThreadHandle{};
 }
 
 std::size_t MeasurePeakStackUse(ThreadEntry entry, void* argument, std::size_t stackBytes) {
     MeasuredJob measured{{entry, argument}, 0};
     pthread_t thread;
-    if (!Launch(MeasuredMain, &measured, stackBytes, false, thread)) {
+    if (!Launch(MeasuredMain, &measured, stackBytes, thread)) {
         return 0;
     }
     pthread_join(thread, nullptr);

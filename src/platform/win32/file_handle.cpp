@@ -202,6 +202,8 @@ bool FileSize(FileHandle file, std::uint64_t& size) {
     return true;
 }
 
+bool FlushFile(FileHandle file) { return file.IsValid() && FlushFileBuffers(Native(file)); }
+
 bool SetFileEnd(FileHandle file, std::uint64_t size) {
     LARGE_INTEGER end;
     end.QuadPart = static_cast<LONGLONG>(size);

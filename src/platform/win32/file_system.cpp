@@ -1,7 +1,7 @@
 // File-system items over the Windows calls: status through a handle opened for no
 // access (which follows links and passes any sharing mode), MoveFileExW without
 // replacing, DeleteFileW, RemoveDirectoryW, CreateDirectoryW (with the owner-only access
-// list when asked).
+// list when asked). NTFS journals its folder entries, so a folder needs no flush.
 #include <windows.h>
 
 #include <string>
@@ -96,6 +96,11 @@ bool MakeFolder(PathView path, FolderPermissions permissions) {
         }
     }
     return CreateDirectoryW(wide.c_str(), security) != 0;
+}
+
+bool FlushFolder(PathView path) {
+    ItemStatus status;
+    return ReadItemStatus(path, status) && status.kind == ItemKind::kFolder;
 }
 
 }  // namespace kri::platform

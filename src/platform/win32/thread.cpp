@@ -41,8 +41,8 @@ HANDLE Launch(LPTHREAD_START_ROUTINE main, void* job, std::size_t stackBytes) {
                         nullptr);
 }
 
-DWORD WINAPI DetachedMain(void* job) {
-    RunDetachedJob(static_cast<ThreadJob*>(job));
+DWORD WINAPI JobMain(void* job) {
+    RunThreadJob(static_cast<ThreadJob*>(job));
     return 0;
 }
 
@@ -71,18 +71,27 @@ DWORD WINAPI MeasuredMain(void* raw) {
 
 }  // namespace
 
-bool StartDetachedThread(ThreadEntry entry, void* argument, std::size_t stackBytes) {
+ThreadHandle StartThread(ThreadEntry entry, void* argument, std::size_t stackBytes) {
     auto* job = new (std::nothrow) ThreadJob{entry, argument};
     if (job == nullptr) {
-        return false;
+        return ThreadHandle{};
     }
-    HANDLE thread = Launch(DetachedMain, job, stackBytes);
+    HANDLE thread = Launch(JobMain, job, stackBytes);
     if (thread == nullptr) {
         delete job;
-        return false;
+        return ThreadHandle{};
     }
-    CloseHandle(thread);
-    return true;
+    return ThreadHandle{reinterpret_cast<std::intptr_t>(thread)};
+}
+
+void JoinThread(ThreadHandle& thread) {
+    if (!thread.IsValid()) {
+        return;
+    }
+    HANDLE native = reinterpret_cast<HANDLE>(thread.value);
+    WaitForSingleObject(native, INFINITE);
+    CloseHandle(native);
+    thread = ThreadHandle{};
 }
 
 std::size_t MeasurePeakStackUse(ThreadEntry entry, void* argument, std::size_t stackBytes) {

@@ -14,6 +14,19 @@ void* Open(const std::string& path, std::string& error) {
     return library;
 }
 
+void* OpenUnpinned(const std::string& path, std::string& error) {
+    void* library = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (library == nullptr) error = dlerror();
+    return library;
+}
+
+bool IsLoaded(const std::string& path) {
+    void* library = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NOLOAD);
+    if (library == nullptr) return false;
+    dlclose(library);
+    return true;
+}
+
 void* Find(void* library, const char* name) { return dlsym(library, name); }
 
 void Close(void* library) { dlclose(library); }

@@ -6,18 +6,12 @@
 
 #include <algorithm>
 
+#include "support/win32/wide_text.h"
+
 namespace kri::test::library {
 namespace {
 
 HMODULE Module(void* library) { return static_cast<HMODULE>(library); }
-
-std::wstring Wide(const std::string& text) {
-    const int units = MultiByteToWideChar(CP_UTF8, 0, text.c_str(), -1, nullptr, 0);
-    std::wstring wide(units > 0 ? units : 1, L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, text.c_str(), -1, wide.data(), units);
-    wide.resize(wide.size() - 1);
-    return wide;
-}
 
 std::string SystemMessage(DWORD error) {
     char text[512] = {};
@@ -50,6 +44,14 @@ void* Open(const std::string& path, std::string& error) {
                        reinterpret_cast<LPCWSTR>(module), &pinned);
     return module;
 }
+
+void* OpenUnpinned(const std::string& path, std::string& error) {
+    HMODULE module = LoadLibraryW(Wide(path).c_str());
+    if (module == nullptr) error = SystemMessage(GetLastError());
+    return module;
+}
+
+bool IsLoaded(const std::string& path) { return GetModuleHandleW(Wide(path).c_str()) != nullptr; }
 
 void* Find(void* library, const char* name) {
     return reinterpret_cast<void*>(GetProcAddress(Module(library), name));
