@@ -108,6 +108,10 @@ class TlsSink:
     def __exit__(self, *exc):
         self.controller.stop()
 
+    @property
+    def address(self):
+        return "%s:%d" % (HOST, self.port)
+
     def messages(self):
         with self.recorder.lock:
             return list(self.recorder.messages)
