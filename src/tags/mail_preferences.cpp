@@ -61,6 +61,12 @@ constexpr const char* kFirstOffset = "-12";
 constexpr const char* kOffsetStep = "0.5";
 constexpr int kOffsetChoices = 49;
 
+// The row of a section's help text, indented under its settings, and the table's end.
+KRIString HelpRowAndTableEnd(const char* help) {
+    return KRIString("\r\n<tr>\r\n<td width=\"16\"></td>\r\n<td align=\"left\">") + help + kRowEnd +
+           "\r\n</table>";
+}
+
 KRIString MailServerSection(KRIRequest& request) {
     const KRIString choice = MailPreference(request, mail_preference::kUseMailServerName, "");
     KRIString html(kTableStart);
@@ -75,11 +81,7 @@ KRIString MailServerSection(KRIRequest& request) {
     html += HtmlEscaped(MailPreference(request, mail_preference::kMailServerName, ""));
     html += "\" size=\"30\"> as the mail server.";
     html += kRowEnd;
-    html += "\r\n<tr>\r\n<td width=\"16\"></td>\r\n<td align=\"left\">";
-    html += kServerHelp;
-    html += kRowEnd;
-    html += "\r\n</table>";
-    return html;
+    return html + HelpRowAndTableEnd(kServerHelp);
 }
 
 KRIString OffsetOptions(const KRIDecimal& stored) {
@@ -129,11 +131,7 @@ KRIString SecuritySection(KRIRequest& request) {
     html += FileInput(request, "kriSendMailPreference_mailCAFile", mail_preference::kMailCAFile);
     html += " besides the system's.";
     html += kRowEnd;
-    html += "\r\n<tr>\r\n<td width=\"16\"></td>\r\n<td align=\"left\">";
-    html += kSecurityHelp;
-    html += kRowEnd;
-    html += "\r\n</table>";
-    return html;
+    return html + HelpRowAndTableEnd(kSecurityHelp);
 }
 
 }  // namespace

@@ -14,7 +14,9 @@ import threading
 from aiosmtpd.controller import Controller
 from aiosmtpd.smtp import AuthResult, LoginPassword
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tls"))
+_TESTS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
+sys.path[:0] = [os.path.join(_TESTS, "tls"), os.path.join(_TESTS, "mail")]
+from mail_peers import SmtpSink, free_port  # noqa: E402  (the mail tests' aiosmtpd sink)
 from tls_pki import TestAuthority  # noqa: E402  (the TLS tests' CA, made with openssl)
 
 HOST = "127.0.0.1"
@@ -23,13 +25,6 @@ POLL_SECONDS = 0.05  # how often the tap looks for the end of its test
 
 DRIVER = os.environ.get("QUILLET_SMTP_DRIVER", "")
 EMULATOR = os.environ.get("QUILLET_SMTP_EMULATOR", "")
-
-
-def free_port():
-    """A port nothing listens on; aiosmtpd's controller needs one named in advance."""
-    with socket.socket() as probe:
-        probe.bind((HOST, 0))
-        return probe.getsockname()[1]
 
 
 def driver_path(path):
@@ -78,11 +73,13 @@ class _Recorder:
         return "250 OK: queued"
 
 
-class TlsSink:
-    """aiosmtpd on a port of its own. mode: "starttls" (offers STARTTLS), "implicit"
-    (TLS from the first byte) or "plain" (no TLS; then AUTH is offered in the clear, as
-    a careless server would). users maps logins to passwords; auth is required when
-    users are given. exclude names AUTH mechanisms not to offer."""
+class TlsSink(SmtpSink):
+    """The mail tests' aiosmtpd sink with TLS and logins. mode: "starttls" (offers
+    STARTTLS), "implicit" (TLS from the first byte) or "plain" (no TLS; then AUTH is
+    offered in the clear, as a careless server would). users maps logins to passwords;
+    auth is required when users are given. exclude names AUTH mechanisms not to offer.
+    messages() holds dicts: the envelope, the data, and whether TLS and a login were
+    up when it came."""
 
     def __init__(self, cert, key, mode="starttls", users=None, exclude=(), smtputf8=True):
         self.recorder = _Recorder(users or {})
@@ -100,21 +97,6 @@ class TlsSink:
         elif mode == "implicit":
             options["ssl_context"] = context
         self.controller = Controller(self.recorder, hostname=HOST, port=self.port, **options)
-
-    def __enter__(self):
-        self.controller.start()
-        return self
-
-    def __exit__(self, *exc):
-        self.controller.stop()
-
-    @property
-    def address(self):
-        return "%s:%d" % (HOST, self.port)
-
-    def messages(self):
-        with self.recorder.lock:
-            return list(self.recorder.messages)
 
     def logins(self):
         with self.recorder.lock:
