@@ -51,13 +51,16 @@ bool IsInside(const KRIString& path, const KRIString& folder) {
 
 KRIString LoadLoginFiles(const KRIString& mailServer, const KRIString& moduleFolder, const KRIString& passwordFile,
                          const KRIString& caFile, DeliveryOptions& options) {
+    // A form that is none, or plain SMTP, uses neither file: the conversation says what
+    // is wrong with the form.
+    MailServer server;
+    if (!ParseMailServer(mailServer, server) || server.security == MailSecurity::kPlain) return KRIString();
     KRIString path;
     if (!caFile.IsEmpty()) {
         if (!FolderPath(moduleFolder, caFile, path) || !IsInside(path, moduleFolder)) return CAFileUnreadableText(caFile);
         options.caFile = path;
     }
-    MailServer server;
-    if (!ParseMailServer(mailServer, server) || server.user.IsEmpty()) return KRIString();
+    if (server.user.IsEmpty()) return KRIString();
     if (passwordFile.IsEmpty()) return PasswordFileMissingText();
     if (!FolderPath(moduleFolder, passwordFile, path)) return PasswordFileUnreadableText(passwordFile);
     switch (ReadPassword(path, moduleFolder, options.password)) {

@@ -89,6 +89,7 @@ TEST_F(LoginFilesTest, FailuresNameTheLocationAndNothingRead) {
         {"a link out of the module folder", kLogin, linked ? "link" : "missing", "",
          linked ? "Password file cannot be read (link)" : "Password file cannot be read (missing)"},
         {"a missing CA file", kLogin, "pw", "ca.pem", "CA file cannot be read (ca.pem)"},
+        {"plain SMTP: no CA file read", "mail.example", "", "ca.pem", ""},
     };
     for (const auto& row : rows) {
         EXPECT_EQ(StdString(Load(row.server, row.passwordFile, row.caFile)), row.outcome) << row.name;
