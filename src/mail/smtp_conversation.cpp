@@ -236,15 +236,14 @@ class SmtpConversation {
     }
 
     State Sender() {
-        KRIString command = FillTemplate(kSenderTemplate, sender_);
-        if (extended_) {
-            if (needsUtf8_ && !extensions_.smtpUtf8) {
-                outcome_ += Utf8AddressNotOfferedText(serverText_);
-                return State::kQuit;
-            }
-            if (extensions_.eightBitMime && HasHighBytes(data_)) command += " BODY=8BITMIME";
-            if (needsUtf8_) command += " SMTPUTF8";
+        // A server that was greeted with HELO after refusing EHLO offers nothing either.
+        if (needsUtf8_ && !extensions_.smtpUtf8) {
+            outcome_ += Utf8AddressNotOfferedText(serverText_);
+            return State::kQuit;
         }
+        KRIString command = FillTemplate(kSenderTemplate, sender_);
+        if (extended_ && extensions_.eightBitMime && HasHighBytes(data_)) command += " BODY=8BITMIME";
+        if (needsUtf8_) command += " SMTPUTF8";
         command += kLineEnd;
         return Exchange(command, IsPositiveCompletion, State::kRecipient);
     }

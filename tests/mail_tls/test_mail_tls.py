@@ -217,7 +217,7 @@ class HostileServers(MailTlsCase):
     def rows(self):
         tls = server_context(self.good, self.key)
         return [
-            # (name, script, implicit TLS asked for, expected, the lines the server read)
+            # (name, script, implicit TLS asked for or "plain", expected, the lines the server read)
             ("STARTTLS refused", {"EHLO": EHLO_STARTTLS, "STARTTLS": "454 4.7.0 not now\r\n"}, None,
              "454- TLS Not Available", ["EHLO", "STARTTLS", "QUIT"]),
             ("EHLO refused: HELO offers no STARTTLS", {"EHLO": "502 no\r\n", "HELO": "250 hi\r\n"}, None,
@@ -235,6 +235,8 @@ class HostileServers(MailTlsCase):
              "No reply from server ({addr})", ["EHLO", "STARTTLS"]),
             ("plain server for implicit TLS", {"greeting": ThenSilent("220 plain ESMTP\r\n")}, True,
              "TLS failed ({addr}): the server did not answer in TLS", []),
+            ("EHLO refused before an address that is not ASCII", {"EHLO": "500 what\r\n", "HELO": "250 hi\r\n"},
+             "plain", "Non-ASCII address but SMTPUTF8 not offered ({addr})", ["EHLO", "HELO", "QUIT"]),
             # Under TLS the extensions are asked for again; STARTTLS is not sent twice.
             ("STARTTLS offered again after TLS",
              {"EHLO": EHLO_STARTTLS, "STARTTLS": StartTls(tls), "MAIL": "550 stop here\r\n"}, None,
@@ -244,10 +246,14 @@ class HostileServers(MailTlsCase):
     def test_rows(self):
         for name, script, implicit, expected, verbs in self.rows():
             with self.subTest(name):
-                # implicit: the form asks for TLS from the first byte (of a plain server).
-                scheme = "smtps" if implicit else "smtp"
+                # implicit: the form asks for TLS from the first byte (of a plain server);
+                # "plain": the plain form, with a recipient whose address is not ASCII.
                 with ScriptedServer(script) as server:
-                    outcome = self.send("%s://127.0.0.1:%d" % (scheme, server.port), "--timeout-ms", "1500")
+                    if implicit == "plain":
+                        form, extra = server.address, ("--to", "jürgen@bücher.example")
+                    else:
+                        form, extra = "%s://%s" % ("smtps" if implicit else "smtp", server.address), ()
+                    outcome = self.send(form, "--timeout-ms", "1500", *extra)
                     lines = server.lines()
                 self.assertEqual(outcome, expected.format(addr=server.address), name)
                 read = [line.split(b" ")[0].split(b":")[0].strip().decode("latin-1") for line in lines]
