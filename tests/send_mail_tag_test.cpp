@@ -406,13 +406,15 @@ TEST(SendMailTag, TheLoginFilesGoWithTheMessageByTheirLocations) {
         {"none", {{{"mailServer", kNowhere}, {"from", "s@x"}, {"to", "r@x"}}, {}}, "", ""},
     };
     for (const Case& c : cases) {
-        // A server that stays silent holds the message in the outbox while it is looked at.
+        // A server that stays silent holds the delivery until 'MTrm' cuts it short; the
+        // message then waits in the outbox, no longer claimed, for the next start.
         const test::SilentServer silent;
         MailRoom room;
         Request request = c.request;
         request.params[0].second = silent.Address();
         auto host = TagHost(room, request);
         EXPECT_EQ(room.Serve(*host), code::kOk) << c.name;
+        EXPECT_EQ(room.Terminate(), code::kOk) << c.name;
         const std::vector<std::string> waiting = room.OutboxFiles();
         ASSERT_EQ(waiting.size(), 1u) << c.name;
         std::ifstream file(room.data.PathOf("outbox") + kri::platform::kPathSeparator + waiting[0], std::ios::binary);
