@@ -36,7 +36,8 @@ std::optional<std::size_t> BodyToCollect(std::string_view head, std::size_t limi
         start = end;
         std::size_t colon = line.find(':');
         if (colon == std::string_view::npos) continue;
-        std::string_view name = line.substr(0, colon);
+        // Blanks before the colon are no part of the name to cpp-httplib's parser either.
+        std::string_view name = Trimmed(line.substr(0, colon));
         std::string_view value = Trimmed(line.substr(colon + 1));
         if (EqualsIgnoringCase(name, "Transfer-Encoding") || EqualsIgnoringCase(name, "Expect")) return std::nullopt;
         if (!EqualsIgnoringCase(name, "Content-Length")) continue;
