@@ -29,6 +29,7 @@ public:
 BoundedServer::BoundedServer(std::size_t requestThreads, ConnectionLimits limits)
     : limits_(limits),
       requestThreads_(requestThreads),
+      uploadThreads_(requestThreads > 1 ? requestThreads / 2 : 1),
       slots_(limits_.connections, limits_.connectionsPerAddress),
       collector_(limits_, [this](std::unique_ptr<ClientConnection> connection) { Queue(std::move(connection)); }) {
     new_task_queue = [] { return new InlineTasks; };
@@ -68,9 +69,22 @@ bool BoundedServer::process_and_close_socket(socket_t socket) {
 void BoundedServer::Queue(std::unique_ptr<ClientConnection> connection) {
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        requests_.push_back(std::move(connection));
+        (connection->bodyFromSocket ? uploads_ : requests_).push_back(std::move(connection));
     }
     queued_.notify_one();
+}
+
+bool BoundedServer::CanTake() const {
+    return !requests_.empty() || (!uploads_.empty() && uploading_ < uploadThreads_);
+}
+
+std::unique_ptr<ClientConnection> BoundedServer::TakeQueued() {
+    const bool upload = !uploads_.empty() && uploading_ < uploadThreads_;
+    auto& queue = upload ? uploads_ : requests_;
+    std::unique_ptr<ClientConnection> connection = std::move(queue.front());
+    queue.pop_front();
+    if (upload) ++uploading_;
+    return connection;
 }
 
 void BoundedServer::RequestThread() {
@@ -78,12 +92,16 @@ void BoundedServer::RequestThread() {
         std::unique_ptr<ClientConnection> connection;
         {
             std::unique_lock<std::mutex> lock(mutex_);
-            queued_.wait(lock, [this] { return stopping_ || !requests_.empty(); });
+            queued_.wait(lock, [this] { return stopping_ || CanTake(); });
             if (stopping_) return;
-            connection = std::move(requests_.front());
-            requests_.pop_front();
+            connection = TakeQueued();
         }
+        const bool upload = connection->bodyFromSocket;
         ServeRequest(std::move(connection));
+        if (upload) {
+            std::lock_guard<std::mutex> lock(mutex_);
+            --uploading_;
+        }
     }
 }
 
@@ -115,6 +133,7 @@ void BoundedServer::StopThreads() {
     collector_.Stop();
     std::lock_guard<std::mutex> lock(mutex_);
     requests_.clear();
+    uploads_.clear();
 }
 
 }  // namespace devhost

@@ -60,6 +60,7 @@ void ClientConnection::DropParsed() {
     parsed = 0;
     searched = 0;
     requestBytes = 0;
+    bodyFromSocket = false;
 }
 
 void ClientConnection::SendFinal(std::string_view answer) {

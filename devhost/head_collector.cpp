@@ -104,7 +104,9 @@ HeadCollector::State HeadCollector::Check(ClientConnection& connection, Clock::t
         }
         if (end != kHeadNotEnded) {
             std::string_view head = std::string_view(connection.received).substr(0, end);
-            connection.requestBytes = end + BodyToCollect(head, limits_.collectedBody);
+            std::optional<std::size_t> body = BodyToCollect(head, limits_.collectedBody);
+            connection.requestBytes = end + body.value_or(0);
+            connection.bodyFromSocket = !body;
         }
     }
     if (connection.requestBytes != 0 && connection.received.size() >= connection.requestBytes) return State::Ready;

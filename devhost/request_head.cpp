@@ -26,7 +26,7 @@ std::size_t FindHeadEnd(std::string_view received, std::size_t& searched) {
     return found == std::string_view::npos ? kHeadNotEnded : found + kEnd.size();
 }
 
-std::size_t BodyToCollect(std::string_view head, std::size_t limit) {
+std::optional<std::size_t> BodyToCollect(std::string_view head, std::size_t limit) {
     std::size_t length = 0;
     int lengths = 0;
     std::size_t start = head.find('\n');
@@ -36,15 +36,18 @@ std::size_t BodyToCollect(std::string_view head, std::size_t limit) {
         start = end;
         std::size_t colon = line.find(':');
         if (colon == std::string_view::npos) continue;
-        std::string_view name = line.substr(0, colon);
+        // Blanks before the colon are no part of the name to cpp-httplib's parser either.
+        std::string_view name = Trimmed(line.substr(0, colon));
         std::string_view value = Trimmed(line.substr(colon + 1));
-        if (EqualsIgnoringCase(name, "Transfer-Encoding") || EqualsIgnoringCase(name, "Expect")) return 0;
+        if (EqualsIgnoringCase(name, "Transfer-Encoding") || EqualsIgnoringCase(name, "Expect")) return std::nullopt;
         if (!EqualsIgnoringCase(name, "Content-Length")) continue;
         auto [past, error] = std::from_chars(value.data(), value.data() + value.size(), length);
-        if (error != std::errc() || past != value.data() + value.size()) return 0;
+        if (error != std::errc() || past != value.data() + value.size()) return std::nullopt;
         ++lengths;
     }
-    return lengths == 1 && length <= limit ? length : 0;
+    if (lengths == 0) return 0;
+    if (lengths == 1 && length <= limit) return length;
+    return std::nullopt;
 }
 
 }  // namespace devhost

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string_view>
 
 namespace devhost {
@@ -20,7 +21,8 @@ std::size_t FindHeadEnd(std::string_view received, std::size_t& searched);
 
 // The body bytes to collect with head: its Content-Length when there is exactly one, of
 // at most limit, and the request neither chunks its body nor waits for "100 Continue"
-// before sending it; 0 otherwise (the request thread then reads the body itself).
-std::size_t BodyToCollect(std::string_view head, std::size_t limit);
+// before sending it; 0 when the head names no body; nothing otherwise (the request
+// thread then reads the body from the socket itself).
+std::optional<std::size_t> BodyToCollect(std::string_view head, std::size_t limit);
 
 }  // namespace devhost

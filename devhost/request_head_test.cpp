@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 namespace devhost {
@@ -40,19 +41,23 @@ TEST(RequestHead, BodyCollectedWithTheHead) {
     struct Case {
         const char* name;
         const char* head;
-        std::size_t collected;
+        std::optional<std::size_t> collected;  // nothing: the request thread reads the body
     } cases[] = {
         {"no body", "GET / HTTP/1.1\r\nHost: a\r\n\r\n", 0},
         {"a small form", "POST / HTTP/1.1\r\nContent-Length: 12\r\n\r\n", 12},
         {"name in any case, blanks around", "POST / HTTP/1.1\r\ncontent-LENGTH:   7 \r\n\r\n", 7},
+        {"blanks before the colon", "POST / HTTP/1.1\r\nContent-Length \t: 7\r\n\r\n", 7},
         {"at the limit", "POST / HTTP/1.1\r\nContent-Length: 100\r\n\r\n", 100},
-        {"above the limit", "POST / HTTP/1.1\r\nContent-Length: 101\r\n\r\n", 0},
-        {"chunked", "POST / HTTP/1.1\r\nContent-Length: 5\r\nTransfer-Encoding: chunked\r\n\r\n", 0},
-        {"waits for 100 Continue", "POST / HTTP/1.1\r\nExpect: 100-continue\r\nContent-Length: 5\r\n\r\n", 0},
-        {"two lengths", "POST / HTTP/1.1\r\nContent-Length: 5\r\nContent-Length: 5\r\n\r\n", 0},
-        {"not a number", "POST / HTTP/1.1\r\nContent-Length: 5x\r\n\r\n", 0},
-        {"negative", "POST / HTTP/1.1\r\nContent-Length: -5\r\n\r\n", 0},
-        {"too large for a number", "POST / HTTP/1.1\r\nContent-Length: 99999999999999999999999\r\n\r\n", 0},
+        {"above the limit", "POST / HTTP/1.1\r\nContent-Length: 101\r\n\r\n", std::nullopt},
+        {"chunked", "POST / HTTP/1.1\r\nContent-Length: 5\r\nTransfer-Encoding: chunked\r\n\r\n", std::nullopt},
+        {"chunked, a blank before the colon", "POST / HTTP/1.1\r\nTransfer-Encoding : chunked\r\n\r\n", std::nullopt},
+        {"waits for 100 Continue", "POST / HTTP/1.1\r\nExpect: 100-continue\r\nContent-Length: 5\r\n\r\n",
+         std::nullopt},
+        {"two lengths", "POST / HTTP/1.1\r\nContent-Length: 5\r\nContent-Length: 5\r\n\r\n", std::nullopt},
+        {"not a number", "POST / HTTP/1.1\r\nContent-Length: 5x\r\n\r\n", std::nullopt},
+        {"negative", "POST / HTTP/1.1\r\nContent-Length: -5\r\n\r\n", std::nullopt},
+        {"too large for a number", "POST / HTTP/1.1\r\nContent-Length: 99999999999999999999999\r\n\r\n",
+         std::nullopt},
         {"in the request line only", "POST /Content-Length:5 HTTP/1.1\r\n\r\n", 0},
     };
     for (const Case& c : cases) EXPECT_EQ(BodyToCollect(c.head, 100), c.collected) << c.name;

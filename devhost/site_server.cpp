@@ -278,7 +278,8 @@ void SiteServer::ServeFile(const std::string& path, const httplib::Request& requ
             response.set_header("Location", path + "/");
             return;
         }
-        *file /= "index.html";
+        // The index page is checked on its own: it may be a link that leads out of the root.
+        file = module_.Services().paths.ResolveUrlPath(path + "index.html");
     }
     if (!file || !fs::is_regular_file(*file, error)) {
         return SendHostPage(response, 404, "Not found", "<p>There is no page at <code>" + EscapeHtml(path) + "</code>.</p>");

@@ -92,7 +92,7 @@ TEST(SendMailReport, ReportsWithoutTheThreadsTokenChangeNothing) {
         {"a made-up token",
          [](HttpSink::Request& r) { r.fields.back().second = std::string(40, 'a'); }},
         {"a changed subject", [](HttpSink::Request& r) { r.fields[8].second = "Something else"; }},
-        {"a changed status", [](HttpSink::Request& r) { r.fields[1].second = "S"; }},
+        {"a changed status", [](HttpSink::Request& r) { r.fields[1].second.assign(1, 'S'); }},
         {"a field added",
          [](HttpSink::Request& r) {
              r.fields.insert(r.fields.begin(), {"Extra", "1"});

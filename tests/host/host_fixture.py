@@ -72,6 +72,20 @@ class RunningHost:
             raise RuntimeError("quillet-host did not start: " + line + err.decode())
         self.process.stdout.close()
         self.port = int(found.group(1))
+        self.read_first_form()
+
+    def read_first_form(self):
+        """Posts one small form to a page that does not exist. cpp-httplib makes some tables
+        of its own on the first form body it reads; the library is not built with the thread
+        sanitizer, so that sanitizer cannot see that later readers wait for them, and two
+        first forms read at once are reported as a race (the tsan host stops on it). Reading
+        the first form before any test request does keeps every request the test makes
+        under the sanitizer's eye."""
+        connection = http.client.HTTPConnection("127.0.0.1", self.port, timeout=30)
+        connection.request("POST", "/.first-form", body="a=b",
+                           headers={"Content-Type": "application/x-www-form-urlencoded"})
+        connection.getresponse().read()
+        connection.close()
 
     def store_preferences(self, preferences):
         """Writes preferences the way the host keeps them: the region is the site folder."""

@@ -79,15 +79,25 @@ class ForgedOriginTest(unittest.TestCase):
             self.assertEqual(shown_color(host), "scripted")
 
 
-class Trickler:
-    """Connections that send a request head one header line at a time, as a slow client (or
-    an attacker holding the host's threads) does."""
+# What a trickling client sends first, and then again and again: a head one header line
+# at a time, or a whole head and then its body a byte (or a chunk) at a time.
+HEAD_LINES = (b"GET /i.html HTTP/1.1\r\nHost: 127.0.0.1\r\n", lambda line: b"X-Slow-%d: 1\r\n" % line)
+BODY_BYTES = (b"POST /i.html HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/x-www-form-urlencoded\r\n"
+              b"Content-Length: 1000000\r\n\r\na=", lambda line: b"b")
+BODY_CHUNKS = (b"POST /i.html HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/x-www-form-urlencoded\r\n"
+               b"Transfer-Encoding: chunked\r\n\r\n2\r\na=\r\n", lambda line: b"1\r\nb\r\n")
 
-    def __init__(self, port, count, interval):
+
+class Trickler:
+    """Connections that send a request slowly, as a slow client (or an attacker holding the
+    host's threads) does."""
+
+    def __init__(self, port, count, interval, sends=HEAD_LINES):
         self.sockets = []
+        start, self.more = sends
         for _ in range(count):
             connection = socket.create_connection(("127.0.0.1", port), timeout=60)
-            connection.sendall(b"GET /i.html HTTP/1.1\r\nHost: 127.0.0.1\r\n")
+            connection.sendall(start)
             self.sockets.append(connection)
         self.interval = interval
         self.stopped = threading.Event()
@@ -100,7 +110,7 @@ class Trickler:
             line += 1
             for connection in self.sockets:
                 try:
-                    connection.sendall(b"X-Slow-%d: 1\r\n" % line)
+                    connection.sendall(self.more(line))
                 except OSError:
                     pass
 
@@ -125,20 +135,23 @@ def answer_of(connection):
 
 
 class SlowClientsTest(unittest.TestCase):
-    def test_slow_heads_do_not_stall_other_clients(self):
-        with RunningHost(module=PROBE_MODULE, pages=PAGES) as host:
-            slow = Trickler(host.port, 40, 2.0)
-            try:
-                time.sleep(1)
-                started = time.monotonic()
-                connection = socket.create_connection(("127.0.0.1", host.port), timeout=10)
-                connection.sendall(b"GET /i.html HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n")
-                answer = answer_of(connection)
-                connection.close()
-                self.assertTrue(answer.startswith(b"HTTP/1.1 200"), answer[:60])
-                self.assertLess(time.monotonic() - started, 10)
-            finally:
-                slow.stop()
+    def test_slow_clients_do_not_stall_other_clients(self):
+        # More trickling clients than the host has request threads (32).
+        rows = [("heads", HEAD_LINES), ("bodies by length", BODY_BYTES), ("chunked bodies", BODY_CHUNKS)]
+        for name, sends in rows:
+            with self.subTest(name), RunningHost(module=PROBE_MODULE, pages=PAGES) as host:
+                slow = Trickler(host.port, 40, 2.0, sends)
+                try:
+                    time.sleep(1)
+                    started = time.monotonic()
+                    connection = socket.create_connection(("127.0.0.1", host.port), timeout=10)
+                    connection.sendall(b"GET /i.html HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n")
+                    answer = answer_of(connection)
+                    connection.close()
+                    self.assertTrue(answer.startswith(b"HTTP/1.1 200"), answer[:60])
+                    self.assertLess(time.monotonic() - started, 10)
+                finally:
+                    slow.stop()
 
     def test_a_head_that_never_ends_is_cut_off(self):
         with RunningHost(module=PROBE_MODULE, pages=PAGES) as host:

@@ -72,8 +72,11 @@ class PageTagsTest(unittest.TestCase):
             f.write("secret")
         with RunningHost(module=PROBE_MODULE, pages={"i.html": "x"}) as host:
             os.symlink(outside, os.path.join(host.root, "outside"))
+            os.mkdir(os.path.join(host.root, "linked"))
+            os.symlink(os.path.join(outside, "secret.txt"), os.path.join(host.root, "linked", "index.html"))
             rows = [("climbing out", host.get("/../../etc/passwd"), 404),
                     ("a link inside the root to a folder outside it", host.get("/outside/secret.txt"), 404),
+                    ("a folder's index page linked to a file outside", host.get("/linked/"), 404),
                     ("climbing out, encoded", host.get("/%2e%2e/%2e%2e/etc/passwd"), 404),
                     ("a NUL in the path", host.get("/i.html%00.txt"), 404),
                     ("an oversized form", host.post_form("/i.html", [("x", "a" * (9 * 1024 * 1024))]), 413)]
