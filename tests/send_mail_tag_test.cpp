@@ -5,12 +5,15 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "host/four_char_code.h"
 #include "support/mail_room.h"
+#include "support/silent_server.h"
 
 namespace kri {
 namespace {
@@ -342,6 +345,31 @@ TEST(SendMailTag, RefusedBeforeSending) {
          code::kOk,
          "",
          ""},
+        {"a password in the server",
+         {{{"mailServer", "smtp://site:hunter2@127.0.0.1:1"}, {"from", "s@x"}, {"to", "r@x"}}, {}},
+         code::kInvalidParameterValue,
+         "The mail could not be sent.",
+         "The mail server of the &lt;kriSendMail&gt; tag holds a password. Name the file that holds it with the "
+         "mailPasswordFile parameter instead."},
+        {"a password in the stored server",
+         {{{"from", "s@x"}, {"to", "r@x"}},
+          {{"useMailServerName", "always"}, {"mailServerName", "smtps://site:hunter2@mx.example"}}},
+         code::kInvalidParameterValue,
+         "The mail could not be sent.",
+         "The mail server of the &lt;kriSendMail&gt; tag holds a password. Name the file that holds it with the "
+         "mailPasswordFile parameter instead."},
+        {"a password file outside the module folder",
+         {{{"mailServer", "$smtp"}, {"from", "s@x"}, {"to", "r@x"}, {"mailPasswordFile", "../pw"}}, {}},
+         code::kInvalidParameterValue,
+         "The mail could not be sent.",
+         "The &quot;mailPasswordFile&quot; of the &lt;kriSendMail&gt; tag names a file outside the module folder "
+         "(an absolute location or one with a &quot;..&quot; segment)."},
+        {"a preferred CA file by an absolute location",
+         {{{"mailServer", "$smtp"}, {"from", "s@x"}, {"to", "r@x"}}, {{"mailCAFile", "/etc/ssl/certs/x.pem"}}},
+         code::kInvalidParameterValue,
+         "The mail could not be sent.",
+         "The &quot;mailCAFile&quot; of the &lt;kriSendMail&gt; tag names a file outside the module folder "
+         "(an absolute location or one with a &quot;..&quot; segment)."},
     };
     for (const Case& c : cases) {
         MailRoom room;
@@ -352,6 +380,48 @@ TEST(SendMailTag, RefusedBeforeSending) {
         EXPECT_EQ(host->Errors(), expected) << c.name;
         EXPECT_EQ(host->Output(), "") << c.name;
         EXPECT_FALSE(room.smtp.Received().WaitFor(1, std::chrono::milliseconds(300))) << c.name;
+    }
+}
+
+// The login's files go with the message as locations in the module folder (the tag's
+// own, else the preferences'); the password itself is read only when it is delivered.
+TEST(SendMailTag, TheLoginFilesGoWithTheMessageByTheirLocations) {
+    struct Case {
+        const char* name;
+        Request request;
+        const char* passwordFile;
+        const char* caFile;
+    };
+    const Case cases[] = {
+        {"the tag's",
+         {{{"mailServer", kNowhere}, {"from", "s@x"}, {"to", "r@x"}, {"mailPasswordFile", " secrets/pw "},
+           {"mailCAFile", "relay.pem"}},
+          {{"mailPasswordFile", "other"}}},
+         "secrets/pw",
+         "relay.pem"},
+        {"the preferences'",
+         {{{"mailServer", kNowhere}, {"from", "s@x"}, {"to", "r@x"}}, {{"mailPasswordFile", "pw"}, {"mailCAFile", "ca"}}},
+         "pw",
+         "ca"},
+        {"none", {{{"mailServer", kNowhere}, {"from", "s@x"}, {"to", "r@x"}}, {}}, "", ""},
+    };
+    for (const Case& c : cases) {
+        // A server that stays silent holds the delivery until 'MTrm' cuts it short; the
+        // message then waits in the outbox, no longer claimed, for the next start.
+        const test::SilentServer silent;
+        MailRoom room;
+        Request request = c.request;
+        request.params[0].second = silent.Address();
+        auto host = TagHost(room, request);
+        EXPECT_EQ(room.Serve(*host), code::kOk) << c.name;
+        EXPECT_EQ(room.Terminate(), code::kOk) << c.name;
+        const std::vector<std::string> waiting = room.OutboxFiles();
+        ASSERT_EQ(waiting.size(), 1u) << c.name;
+        std::ifstream file(room.data.PathOf("outbox") + kri::platform::kPathSeparator + waiting[0], std::ios::binary);
+        const std::string entry((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        EXPECT_NE(entry.find(std::string("\r\nPassword-File: ") + c.passwordFile + "\r\n"), std::string::npos)
+            << c.name << "\n" << entry;
+        EXPECT_NE(entry.find(std::string("\r\nCA-File: ") + c.caFile + "\r\n"), std::string::npos) << c.name;
     }
 }
 

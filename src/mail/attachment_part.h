@@ -5,7 +5,9 @@
 //
 // The name is written between double quotes, so a CR, LF, NUL, double quote or
 // backslash in it would break the header out of its line or its quotes (or cut it short
-// where it is read as C text): each becomes "_".
+// where it is read as C text): each becomes "_". A name that is not ASCII, or too long
+// for its header line, is written in the extended form of RFC 2231 instead
+// (name*=UTF-8''%C3%A4.txt), cut into numbered sections on lines of their own when long.
 //
 // Thread rules: a pure function over its arguments; the source is read to its end.
 #pragma once

@@ -1,5 +1,7 @@
 #include "mail/kri_connection.h"
 
+#include <algorithm>
+
 #include "mail/mail_threads.h"
 #include "platform/deadline.h"
 
@@ -8,10 +10,12 @@ namespace net = kri::platform;
 namespace {
 
 constexpr std::uint32_t kReadBlock = 4096;
+constexpr std::size_t kTlsPiece = 16384;  // plaintext encrypted at a time: one full TLS record
 constexpr std::uint32_t kMaxResponseBytes = 1u << 20;
 constexpr std::size_t kHostNameSize = 128;
 
 using Failure = KRIConnection::Failure;
+using kri::platform::TlsStatus;
 
 // Holds the network started for the length of one lookup.
 class NetworkUse {
@@ -75,7 +79,7 @@ std::unique_ptr<KRIConnection> KRIConnection::Connect(const KRIAddress& address,
         net::NetworkStop();
         return nullptr;
     }
-    std::unique_ptr<KRIConnection> connection(new KRIConnection(socket));
+    std::unique_ptr<KRIConnection> connection(new KRIConnection(socket, address.Value()));
     connection->replyPending_ = true;
     return connection;
 }
@@ -101,10 +105,89 @@ bool KRIConnection::SendText(const KRIString& text) {
     if (failure_ == Failure::kNone && !replyPending_) CheckNothingUnrequested();
     replyPending_ = true;
     if (failure_ != Failure::kNone) return false;
-    const net::NetResult sent =
-        net::Send(socket_, text.CStr(), text.Length(), Limit(kri::CurrentMailTimings().sendTimeoutMs));
-    failure_ = FailureOf(sent, Failure::kSendTimedOut);
-    return failure_ == Failure::kNone;
+    return SendBytes(text.CStr(), text.Length());
+}
+
+bool KRIConnection::SendBytes(const char* data, std::size_t size) {
+    const int stall = Limit(kri::CurrentMailTimings().sendTimeoutMs);
+    if (!tls_) {
+        failure_ = FailureOf(net::Send(socket_, data, size, stall), Failure::kSendTimedOut);
+        return failure_ == Failure::kNone;
+    }
+    while (size > 0) {
+        const std::size_t piece = std::min(size, kTlsPiece);
+        if (!tls_->Encrypt(data, piece)) return FailTls();
+        if (!FlushTls(stall)) return false;
+        data += piece;
+        size -= piece;
+    }
+    return true;
+}
+
+bool KRIConnection::StartTls(net::TlsOptions options) {
+    if (tls_ || failure_ != Failure::kNone) return false;
+    // After STARTTLS's 220 the server waits for the handshake: plain text from it now
+    // is an attempt to slip replies in under the coming TLS.
+    if (!replyPending_) CheckNothingUnrequested();
+    if (failure_ != Failure::kNone) return false;
+    options.serverAddress = address_;
+    tls_ = std::make_unique<net::TlsClient>();
+    if (!tls_->Start(options)) return FailTls();
+    const std::int64_t deadline = net::DeadlineAfter(Limit(kri::CurrentMailTimings().connectTimeoutMs));
+    char block[kReadBlock];
+    for (;;) {
+        const TlsStatus status = tls_->Handshake();
+        if (!FlushTls(Limit(kri::CurrentMailTimings().sendTimeoutMs))) return false;
+        if (status == TlsStatus::kDone) return true;
+        if (status != TlsStatus::kWantInput) return FailTls();
+        std::size_t received = 0;
+        const net::NetResult result =
+            net::Receive(socket_, block, sizeof block, net::MillisecondsLeft(deadline), received);
+        failure_ = FailureOf(result, Failure::kTimedOut);
+        if (failure_ != Failure::kNone) return false;
+        if (received == 0) {
+            tls_->PutEndOfInput();  // the session then fails, saying the server closed
+        } else if (!tls_->PutIncoming(block, received)) {
+            return FailTls();
+        }
+    }
+}
+
+const char* KRIConnection::TlsFailureText() const { return tls_ ? tls_->FailureText() : ""; }
+
+void KRIConnection::CloseTls() {
+    if (!tls_ || failure_ != Failure::kNone) return;
+    tls_->Close();
+    FlushTls(0);
+}
+
+bool KRIConnection::FlushTls(int stallMs) {
+    char block[kReadBlock];
+    while (const std::size_t n = tls_->TakeOutgoing(block, sizeof block)) {
+        failure_ = FailureOf(net::Send(socket_, block, n, stallMs), Failure::kSendTimedOut);
+        if (failure_ != Failure::kNone) return false;
+    }
+    return true;
+}
+
+bool KRIConnection::DecryptHeld() {
+    char block[kReadBlock];
+    std::size_t got = 0;
+    const TlsStatus status = tls_->Decrypt(block, sizeof block, got);
+    // Reading may answer the server (a key update), which goes out at once.
+    if (!FlushTls(Limit(kri::CurrentMailTimings().sendTimeoutMs))) return false;
+    switch (status) {
+        case TlsStatus::kDone: input_.Append(block, std::uint32_t(got)); return true;
+        case TlsStatus::kWantInput: return false;
+        case TlsStatus::kClosed: failure_ = Failure::kClosed; return false;
+        case TlsStatus::kFailed: break;
+    }
+    return FailTls();
+}
+
+bool KRIConnection::FailTls() {
+    failure_ = Failure::kTls;
+    return false;
 }
 
 bool KRIConnection::ReadReply() {
@@ -150,13 +233,23 @@ bool KRIConnection::ReadUntilClosed() {
 bool KRIConnection::ReceiveMore(std::int64_t deadline) {
     char block[kReadBlock];
     std::size_t received = 0;
-    const net::NetResult result =
-        net::Receive(socket_, block, sizeof block, net::MillisecondsLeft(deadline), received);
+    if (!tls_) {
+        if (!ReceiveRaw(block, sizeof block, deadline, received)) return false;
+        input_.Append(block, std::uint32_t(received));
+        return true;
+    }
+    for (;;) {
+        if (DecryptHeld()) return true;
+        if (failure_ != Failure::kNone || !ReceiveRaw(block, sizeof block, deadline, received)) return false;
+        if (!tls_->PutIncoming(block, received)) return FailTls();
+    }
+}
+
+bool KRIConnection::ReceiveRaw(char* block, std::size_t size, std::int64_t deadline, std::size_t& received) {
+    const net::NetResult result = net::Receive(socket_, block, size, net::MillisecondsLeft(deadline), received);
     failure_ = FailureOf(result, Failure::kTimedOut);
     if (result == net::NetResult::kDone && received == 0) failure_ = Failure::kClosed;
-    if (failure_ != Failure::kNone) return false;
-    input_.Append(block, std::uint32_t(received));
-    return true;
+    return failure_ == Failure::kNone;
 }
 
 void KRIConnection::CheckNothingUnrequested() {
@@ -169,7 +262,18 @@ void KRIConnection::CheckNothingUnrequested() {
     const net::NetResult result = net::Receive(socket_, block, sizeof block, 0, received);
     if (result == net::NetResult::kTimedOut) return;
     failure_ = FailureOf(result, Failure::kTimedOut);
-    if (result == net::NetResult::kDone) failure_ = received > 0 ? Failure::kUnrequested : Failure::kClosed;
+    if (failure_ != Failure::kNone) return;
+    if (received == 0) {
+        failure_ = Failure::kClosed;
+    } else if (!tls_) {
+        failure_ = Failure::kUnrequested;
+    } else if (!tls_->PutIncoming(block, received)) {
+        FailTls();
+    } else if (DecryptHeld()) {
+        // Under TLS the bytes may be a record without plaintext, such as a session
+        // ticket; plaintext is a reply nobody asked for.
+        failure_ = Failure::kUnrequested;
+    }
 }
 
 void KRIConnection::TakeReply(std::uint32_t count) {

@@ -134,6 +134,31 @@ TEST_F(ConnectionTest, ACommandAfterAReplyGoesOut) {
     EXPECT_EQ(connection_->ReplyCode(), 250);
 }
 
+TEST_F(ConnectionTest, PlainTextAfterStartTlsFailsItBeforeTheHandshake) {
+    // The server's 220 to STARTTLS, then text that would pass for a reply under TLS.
+    ASSERT_TRUE(server_.Write("220 go ahead\r\n"));
+    ASSERT_TRUE(connection_->ReadReply());
+    ASSERT_TRUE(server_.Write("250 injected\r\n"));
+    kri::platform::TlsOptions options;
+    options.serverName = "localhost";
+    EXPECT_FALSE(connection_->StartTls(options));
+    EXPECT_EQ(connection_->LastFailure(), Failure::kUnrequested);
+    EXPECT_FALSE(connection_->UsesTls());
+    connection_.reset();
+    EXPECT_EQ(server_.Read(1), "");  // not a byte of a handshake was sent
+}
+
+TEST_F(ConnectionTest, AHandshakeWithASilentServerEndsAtTheConnectLimit) {
+    kri::MailTimings quick = kri::CurrentMailTimings();
+    quick.connectTimeoutMs = 300;
+    kri::SetMailTimings(quick);
+    kri::platform::TlsOptions options;
+    options.serverName = "localhost";
+    EXPECT_FALSE(connection_->StartTls(options));
+    EXPECT_EQ(connection_->LastFailure(), Failure::kTimedOut);
+    EXPECT_STREQ(connection_->TlsFailureText(), "");
+}
+
 TEST_F(ConnectionTest, ASendTheServerDoesNotReadTimesOut) {
     ASSERT_TRUE(server_.Write("354 go ahead\r\n"));
     ASSERT_TRUE(connection_->ReadReply());

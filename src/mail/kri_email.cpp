@@ -2,6 +2,8 @@
 
 #include <random>
 
+#include "crypto/secure_wipe.h"
+#include "mail/login_files.h"
 #include "mail/mail_threads.h"
 #include "mail/message_file_name.h"
 #include "mail/message_store.h"
@@ -21,12 +23,21 @@ std::unique_ptr<KRIEmail> KRIEmail::FromOutbox(const KRIString& path, const KRIS
     return email;
 }
 
+// Reads the login's files and delivers; the password is wiped once the delivery is done.
+KRIString KRIEmail::Deliver() const {
+    const KRIMailFields& fields = entry_.fields;
+    kri::DeliveryOptions options;
+    KRIString outcome =
+        kri::LoadLoginFiles(fields.mailServer, fields.moduleFolder, fields.mailPasswordFile, fields.mailCAFile, options);
+    if (outcome.IsEmpty())
+        outcome = kri::DeliverBySmtp(fields.mailServer, fields.from, kri::RecipientList(fields), entry_.data, options);
+    kri::SecureWipe(options.password);
+    return outcome;
+}
+
 void KRIEmail::Run() {
     const KRIMailFields& fields = entry_.fields;
-    const KRIString outcome =
-        kri::MailStopRequested()
-            ? kri::DeliveryStoppedText()
-            : kri::DeliverBySmtp(fields.mailServer, fields.from, kri::RecipientList(fields), entry_.data);
+    const KRIString outcome = kri::MailStopRequested() ? kri::DeliveryStoppedText() : Deliver();
     // A delivery cut short by unloading is tried again at the next start: it stays in
     // the outbox, neither stored nor reported as failed.
     if (!outcome.IsEmpty() && kri::MailStopRequested()) return;

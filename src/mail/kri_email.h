@@ -1,5 +1,6 @@
 // KRIEmail: one outgoing message and its delivery, run by a thread of the delivery pool
-// (delivery_pool.h). Run delivers the composed data by SMTP and settles the outcome:
+// (delivery_pool.h). Run reads the login's files (login_files.h), delivers the composed
+// data by SMTP and settles the outcome:
 //  - delivered: the outbox entry is removed; a resend also deletes its stored file and
 //    reports "S";
 //  - failed: the message is stored in the log folder (a resend replaces its own file),
@@ -53,6 +54,7 @@ class KRIEmail : public KRIObject {
     std::uint32_t DataBytes() const { return entry_.data.Length(); }
 
  private:
+    KRIString Deliver() const;
     void StoreAndReportFailure(const KRIString& outcome);
     void ReportResent() const;
 

@@ -9,6 +9,7 @@
 #include "mail/message_store.h"
 #include "mail/message_text.h"
 #include "mail/outbox.h"
+#include "mail/server_address.h"
 
 namespace {
 
@@ -51,7 +52,16 @@ KRIMailRequest::KRIMailRequest(const KRIString& logFolder, const KRIString& repo
     fields_.messageFile = messageFile;
 }
 
-void KRIMailRequest::SetMailServer(const KRIString& server) { fields_.mailServer = Trimmed(server); }
+void KRIMailRequest::SetMailServer(const KRIString& server) {
+    fields_.mailServer = kri::WithoutPassword(Trimmed(server));
+}
+
+void KRIMailRequest::SetLoginFiles(const KRIString& moduleFolder, const KRIString& passwordFile,
+                                   const KRIString& caFile) {
+    fields_.moduleFolder = moduleFolder;
+    fields_.mailPasswordFile = Trimmed(passwordFile);
+    fields_.mailCAFile = Trimmed(caFile);
+}
 void KRIMailRequest::SetSubject(const KRIString& subject) { fields_.subject = Trimmed(subject); }
 void KRIMailRequest::SetFrom(const KRIString& from) { fields_.from = Trimmed(from); }
 void KRIMailRequest::SetReplyTo(const KRIString& replyTo) { fields_.replyTo = Trimmed(replyTo); }
@@ -80,9 +90,12 @@ bool KRIMailRequest::Compose(kri::OutboxEntry& entry) const {
 }
 
 KRIMailRequest::Sent KRIMailRequest::Send() const {
-    const KRIString* headerValues[] = {&fields_.mailServer, &fields_.from, &fields_.replyTo, &fields_.to,
-                                       &fields_.cc,         &fields_.bcc,  &fields_.subject};
-    for (const KRIString* value : headerValues)
+    // Header lines, SMTP commands and the outbox's lines carry these.
+    const KRIString* lineValues[] = {&fields_.mailServer,   &fields_.from,         &fields_.replyTo,
+                                     &fields_.to,           &fields_.cc,           &fields_.bcc,
+                                     &fields_.subject,      &fields_.moduleFolder, &fields_.mailPasswordFile,
+                                     &fields_.mailCAFile};
+    for (const KRIString* value : lineValues)
         if (HasLineBreak(*value)) return Sent::kLineBreak;
     const bool resend = !fields_.messageFile.IsEmpty();
     if (!resend && (fields_.mailServer.IsEmpty() || fields_.from.IsEmpty() || fields_.to.IsEmpty()))

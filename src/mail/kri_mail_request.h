@@ -5,10 +5,12 @@
 // cannot be written there. The request can be destroyed at once.
 //
 // Texts are trimmed of blanks, tabs, CR and LF at both ends as they are set; a to, cc
-// or bcc value is one recipient, appended to its comma-separated list unless empty.
-// Send refuses a message whose server, from, reply-to, to, cc, bcc or subject still
-// holds a CR or LF: such a value would end its header line or SMTP command early and
-// let the rest pass for lines of its own. A NUL is refused alike: read as C text (a
+// or bcc value is one recipient, appended to its comma-separated list unless empty. A
+// mail server is kept without a password written into its form: passwords are read
+// from their file at delivery, never kept with the message.
+// Send refuses a message whose server, from, reply-to, to, cc, bcc, subject or login
+// file still holds a CR or LF: such a value would end its header line, SMTP command or
+// outbox line early and let the rest pass for lines of its own. A NUL is refused alike: read as C text (a
 // name lookup, a file name) it would cut the value short.
 //
 // A resend (a request made with the stored file's name) rebuilds the message from that
@@ -45,6 +47,8 @@ class KRIMailRequest : public KRIObject {
     ~KRIMailRequest() override = default;
 
     void SetMailServer(const KRIString& server);
+    // The module folder and the locations in it of the login's password and CA files.
+    void SetLoginFiles(const KRIString& moduleFolder, const KRIString& passwordFile, const KRIString& caFile);
     void SetSubject(const KRIString& subject);
     void SetFrom(const KRIString& from);
     void SetReplyTo(const KRIString& replyTo);

@@ -10,7 +10,7 @@
 #include "foundation/text_string.h"
 
 struct KRIMailFields {
-    KRIString mailServer;      // "host" or "host:port" of the SMTP server
+    KRIString mailServer;      // the SMTP server in one of its forms (server_address.h)
     KRIString subject;         // may be empty
     KRIString from;            // sender, as written in the From header and in MAIL FROM
     KRIString replyTo;         // may be empty
@@ -23,4 +23,8 @@ struct KRIMailFields {
     KRIString logFolder;       // where undelivered messages are stored
     KRIString messageFile;     // the stored file's name for a resend, empty for a new message
     KRIString reportAddress;   // the administration action that receives the outcome
+    // The login's files (login_files.h): locations in the module folder, empty for none.
+    KRIString moduleFolder;
+    KRIString mailPasswordFile;
+    KRIString mailCAFile;
 };

@@ -6,7 +6,8 @@
 namespace kri {
 namespace {
 
-constexpr char kFormatLine[] = "Quillet outbox 1";
+constexpr char kFormatLine[] = "Quillet outbox 2";
+constexpr char kFirstFormatLine[] = "Quillet outbox 1";  // before logins: read, never written
 constexpr char kLineEnd[] = "\r\n";
 constexpr char kAttempt[] = "Attempt: ";
 constexpr char kDataEnd[] = "\r\n.\r\n";
@@ -16,15 +17,23 @@ constexpr std::uint32_t kMaxAttemptDigits = 9;
 struct TextLine {
     const char* name;
     KRIString KRIMailFields::*field;
+    bool sinceLogins;  // not in version 1
 };
 
 // The text lines in the order the file has them; the attempt follows.
 constexpr TextLine kLines[] = {
-    {"Server: ", &KRIMailFields::mailServer}, {"From: ", &KRIMailFields::from},
-    {"Reply-To: ", &KRIMailFields::replyTo},  {"To: ", &KRIMailFields::to},
-    {"CC: ", &KRIMailFields::cc},             {"BCC: ", &KRIMailFields::bcc},
-    {"Subject: ", &KRIMailFields::subject},   {"Report: ", &KRIMailFields::reportAddress},
-    {"Resend: ", &KRIMailFields::messageFile},
+    {"Server: ", &KRIMailFields::mailServer, false},
+    {"From: ", &KRIMailFields::from, false},
+    {"Reply-To: ", &KRIMailFields::replyTo, false},
+    {"To: ", &KRIMailFields::to, false},
+    {"CC: ", &KRIMailFields::cc, false},
+    {"BCC: ", &KRIMailFields::bcc, false},
+    {"Subject: ", &KRIMailFields::subject, false},
+    {"Report: ", &KRIMailFields::reportAddress, false},
+    {"Resend: ", &KRIMailFields::messageFile, false},
+    {"Module: ", &KRIMailFields::moduleFolder, true},
+    {"Password-File: ", &KRIMailFields::mailPasswordFile, true},
+    {"CA-File: ", &KRIMailFields::mailCAFile, true},
 };
 
 bool HasLineBreak(const KRIString& text) {
@@ -78,9 +87,11 @@ bool EncodeOutboxEntry(const OutboxEntry& entry, KRIString& text) {
 bool DecodeOutboxEntry(const KRIString& text, const KRIString& logFolder, OutboxEntry& entry) {
     std::uint32_t at = 0;
     KRIString line, value;
-    if (!NextLine(text, at, line) || !(line == kFormatLine)) return false;
+    if (!NextLine(text, at, line) || !(line == kFormatLine || line == kFirstFormatLine)) return false;
+    const bool withLogins = line == kFormatLine;
     OutboxEntry decoded;
     for (const TextLine& expected : kLines) {
+        if (expected.sinceLogins && !withLogins) continue;
         if (!NextLine(text, at, line) || !ValueOf(line, expected.name, decoded.fields.*expected.field))
             return false;
     }

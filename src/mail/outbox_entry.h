@@ -2,8 +2,8 @@
 // that a delivery and its report need, so that a server restarted after a crash can
 // deliver it without the page that sent it. The file is text, lines ending in CR LF:
 //
-//   Quillet outbox 1            the format and its version
-//   Server: host:port           the mail server
+//   Quillet outbox 2            the format and its version
+//   Server: host:port           the mail server, in any of its forms (never a password)
 //   From: ...                   MAIL FROM, and the report's From
 //   Reply-To: ...
 //   To: ...                     the recipients, comma-separated
@@ -12,11 +12,15 @@
 //   Subject: ...                the report's Subject
 //   Report: http://...          the administration action that hears the outcome
 //   Resend: msg...              the stored file of a resend; empty for a new message
+//   Module: /path/              the module folder, where the login's files lie
+//   Password-File: ...          the location of the login's password there, or empty
+//   CA-File: ...                the location of further CA certificates there, or empty
 //   Attempt: 1                  which delivery attempt of the message this is
 //   (an empty line)
 //   the DATA to send, dot-stuffed and ending with the line "."
 //
-// Every line is present, in this order, even when its value is empty. A value never
+// Every line is present, in this order, even when its value is empty; version 1, which
+// came before logins, has no Module, Password-File and CA-File lines and is read still. A value never
 // holds CR or LF (the mail request refuses them), so the lines cannot be confused; the
 // data after the empty line is taken as it is. The log folder is not written: it is the
 // folder the outbox lies in.
@@ -45,8 +49,8 @@ struct OutboxEntry {
 bool EncodeOutboxEntry(const OutboxEntry& entry, KRIString& text);
 
 // Reads the text of an entry file that lies in the outbox of logFolder. False for a
-// text that is not an entry of this format (damaged, cut short, another version, or a
-// resend of a name that is no stored message's).
+// text that is not an entry of this format (damaged, cut short, an unknown version, or
+// a resend of a name that is no stored message's).
 bool DecodeOutboxEntry(const KRIString& text, const KRIString& logFolder, OutboxEntry& entry);
 
 }  // namespace kri

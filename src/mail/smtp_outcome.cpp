@@ -1,6 +1,7 @@
 #include "mail/smtp_outcome.h"
 
 #include "foundation/text_utilities.h"
+#include "mail/server_address.h"
 
 namespace kri {
 namespace {
@@ -26,6 +27,21 @@ constexpr FailureEntry kFailureTable[] = {
     {552, "552- Insufficient System Storage"},
     {553, "553- Mailbox Name Syntax Error"},
     {554, "554- Transaction Failed"},
+    {534, "534- Authentication Mechanism Too Weak"},
+    {535, "535- Authentication Credentials Invalid"},
+    {538, "538- Encryption Required For Authentication"},
+};
+
+struct StepEntry {
+    SmtpStep step;
+    std::int32_t code;
+    const char* text;
+};
+
+// Codes whose meaning depends on the command they answer (RFC 3207, RFC 4954).
+constexpr StepEntry kStepTable[] = {
+    {SmtpStep::kStartTls, 454, "454- TLS Not Available"},
+    {SmtpStep::kLogin, 454, "454- Temporary Authentication Failure"},
 };
 
 // The reply's first line without the blanks around it.
@@ -45,7 +61,9 @@ KRIString Wrapped(const char* lead, const KRIString& inside) { return KRIString(
 
 bool IsNegativeReply(std::int32_t code) { return code >= 400 && code <= 599; }
 
-KRIString ReplyFailureText(std::int32_t code, const KRIString& replyText) {
+KRIString ReplyFailureText(std::int32_t code, const KRIString& replyText, SmtpStep step) {
+    for (const StepEntry& entry : kStepTable)
+        if (entry.step == step && entry.code == code) return entry.text;
     for (const FailureEntry& entry : kFailureTable)
         if (entry.code == code) return entry.text;
     if (code <= 0) return KRIString("Unexpected reply: ") + FirstLine(replyText);
@@ -78,6 +96,36 @@ KRIString UnreadableReplyText(ReplyFault fault, const KRIString& server) {
 KRIString UnrequestedReplyText(const KRIString& server) {
     return Wrapped("Unrequested reply from server (", server);
 }
+
+KRIString TlsNotOfferedText(const KRIString& server) { return Wrapped("TLS required but not offered (", server); }
+
+KRIString TlsFailedText(const KRIString& server, const char* reason) {
+    return Wrapped("TLS failed (", server) + ": " + reason;
+}
+
+KRIString LoginNotOfferedText(const KRIString& server) {
+    return Wrapped("Login required but not offered (", server);
+}
+
+KRIString Utf8AddressNotOfferedText(const KRIString& server) {
+    return Wrapped("Non-ASCII address but SMTPUTF8 not offered (", server);
+}
+
+KRIString InvalidMailServerText(const KRIString& form) {
+    return Wrapped("Invalid mail server (", WithoutPassword(form));
+}
+
+KRIString PasswordFileMissingText() { return "No password file named for the mail server's user"; }
+
+KRIString PasswordFileUnreadableText(const KRIString& location) {
+    return Wrapped("Password file cannot be read (", location);
+}
+
+KRIString PasswordFileSharedText(const KRIString& location) {
+    return Wrapped("Password file can be read by other accounts (", location);
+}
+
+KRIString CAFileUnreadableText(const KRIString& location) { return Wrapped("CA file cannot be read (", location); }
 
 KRIString LocalNameUnknownText() { return "Unable to find the local host name"; }
 

@@ -33,6 +33,27 @@ TEST(ReplyFailureText, Table) {
         EXPECT_EQ(StdString(ReplyFailureText(c.code, TextOf(c.reply))), c.expected) << c.name;
 }
 
+TEST(ReplyFailureText, StepsWithTextsOfTheirOwn) {
+    struct Case {
+        const char* name;
+        SmtpStep step;
+        std::int32_t code;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"454 to STARTTLS", SmtpStep::kStartTls, 454, "454- TLS Not Available"},
+        {"454 to AUTH", SmtpStep::kLogin, 454, "454- Temporary Authentication Failure"},
+        {"454 elsewhere", SmtpStep::kAny, 454, "454- words"},
+        {"535 to AUTH", SmtpStep::kLogin, 535, "535- Authentication Credentials Invalid"},
+        {"534 to AUTH", SmtpStep::kLogin, 534, "534- Authentication Mechanism Too Weak"},
+        {"538 to AUTH", SmtpStep::kLogin, 538, "538- Encryption Required For Authentication"},
+        {"the classic table holds at every step", SmtpStep::kStartTls, 501, "501- Syntax Error In Arguments"},
+        {"other codes keep the server's words", SmtpStep::kLogin, 530, "530- words"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(StdString(ReplyFailureText(c.code, " words\r\n", c.step)), c.expected) << c.name;
+}
+
 TEST(IsNegativeReply, Ranges) {
     EXPECT_FALSE(IsNegativeReply(354));
     EXPECT_TRUE(IsNegativeReply(400));
@@ -49,6 +70,12 @@ TEST(FailureTexts, NameTheServer) {
     EXPECT_EQ(StdString(NoReplyText("h:25")), "No reply from server (h:25)");
     EXPECT_EQ(StdString(StoppedReadingText("h:25")), "Server stopped reading (h:25)");
     EXPECT_EQ(StdString(UnrequestedReplyText("h:25")), "Unrequested reply from server (h:25)");
+    EXPECT_EQ(StdString(TlsNotOfferedText("h:587")), "TLS required but not offered (h:587)");
+    EXPECT_EQ(StdString(TlsFailedText("h:465", "certificate has expired")),
+              "TLS failed (h:465): certificate has expired");
+    EXPECT_EQ(StdString(LoginNotOfferedText("h:587")), "Login required but not offered (h:587)");
+    EXPECT_EQ(StdString(Utf8AddressNotOfferedText("h:587")), "Non-ASCII address but SMTPUTF8 not offered (h:587)");
+    EXPECT_EQ(StdString(InvalidMailServerText("smtp://me:secret@h/x")), "Invalid mail server (smtp://me@h/x)");
 }
 
 TEST(UnreadableReplyText, NamesTheFault) {

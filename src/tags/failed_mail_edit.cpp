@@ -1,8 +1,11 @@
 #include "tags/failed_mail_edit.h"
 
+#include <cstring>
+
 #include "foundation/delimited_list.h"
 #include "host/four_char_code.h"
 #include "mail/message_store.h"
+#include "mail/server_address.h"
 #include "tags/failed_mail_log.h"
 #include "tags/html_escape.h"
 #include "tags/posted_ids.h"
@@ -103,8 +106,13 @@ std::uint32_t SaveEditedRecord(AdminScreen& screen) {
     if (result == code::kOk) result = MoveToLogRecord(screen, record);
     if (result != code::kOk) return result;
     RecordWriter writer(screen.request, screen.handle);
-    for (const EditedHeader& header : kHeaders)
-        writer.Text(header.field, PostedText(screen, header.area, KRIString()));
+    for (const EditedHeader& header : kHeaders) {
+        KRIString value = PostedText(screen, header.area, KRIString());
+        // The screens show what the record holds: a password typed into the server's
+        // form is not kept (it belongs in the password file).
+        if (std::strcmp(header.field, kSmtpServer) == 0) value = WithoutPassword(value);
+        writer.Text(header.field, value);
+    }
     result = CheckLogCall(screen.request, writer.Result(), UnableTo("set the field values in the"));
     if (result != code::kOk) return result;
     return CheckLogCall(screen.request, RecordUpdate(screen.request, screen.handle),

@@ -130,6 +130,18 @@ TEST(FailedMailEdit, SaveStoresThePostedHeadersAndListsThePage) {
     EXPECT_NE(desk.html.find("Fixed &lt;b&gt;"), std::string::npos);
 }
 
+TEST(FailedMailEdit, APasswordTypedIntoTheServerIsNotKept) {
+    AdminDesk desk;
+    desk.Seed(1);
+    desk.Post({{"kriSendMailAction", "Save"},
+               {"kriSendMailRecordID", "1"},
+               {"kriSendMailPage", "1"},
+               {"kriSendMailSMTPServer", "smtp://site:hunter2@mx.example:587"}});
+    EXPECT_EQ(desk.Run(), code::kOk);
+    EXPECT_EQ(desk.database.Records(test::kLogName).at(0).values.at("SMTP Server"), "smtp://site@mx.example:587");
+    EXPECT_EQ(desk.html.find("hunter2"), std::string::npos);
+}
+
 TEST(FailedMailEdit, FailedSaveIsReported) {
     struct Case {
         std::uint32_t failing;

@@ -6,6 +6,7 @@
 #include "mail/kri_mail_request.h"
 #include "tags/failed_mail_log.h"
 #include "tags/mail_locations.h"
+#include "tags/mail_login.h"
 #include "tags/posted_ids.h"
 
 namespace kri {
@@ -77,6 +78,9 @@ std::uint32_t StartResend(AdminScreen& screen, const KRIString& messageId, bool 
         const std::int32_t counted = FieldGetInteger(screen.request, screen.handle, kAttempts);
         mail.SetAttempt(counted > 0 ? std::uint32_t(counted) + 1 : 1);
     }
+    // The login's files are read again: this tag's, or the preferences'.
+    const std::uint32_t files = SetMailLoginFiles(screen.request, mail);
+    if (files != code::kOk) return files;
     const KRIMailRequest::Sent sent = mail.Send();
     if (sent == KRIMailRequest::Sent::kQueued || sent == KRIMailRequest::Sent::kQueuedWaiting)
         return code::kOk;

@@ -74,7 +74,8 @@ TEST_F(FailedMailResend, TheMessageSentIsTheRecordsOwn) {
         EXPECT_EQ(desk.database.Records(test::kLogName).size(), 2u) << c.name << ": the record stays";
         const std::string entry = desk.folder.Has(waiting) ? Read(desk.folder.PathOf(waiting)) : "";
         if (sent) {
-            EXPECT_NE(entry.find("\r\nResend: " + chosen + "\r\nAttempt: 2\r\n"), std::string::npos)
+            EXPECT_NE(entry.find("\r\nResend: " + chosen + "\r\n"), std::string::npos) << c.name;
+            EXPECT_NE(entry.find("\r\nAttempt: 2\r\n"), std::string::npos)
                 << c.name << ": waits as the record's second attempt";
             EXPECT_NE(entry.find("\r\nSubject: Your order\r\n"), std::string::npos) << c.name;
         } else {

@@ -1,9 +1,11 @@
 #include "tags/mail_preferences.h"
 
+#include <cstring>
 #include <initializer_list>
 
 #include "foundation/decimal.h"
 #include "host/host_calls.h"
+#include "mail/server_address.h"
 #include "tags/html_escape.h"
 
 namespace kri {
@@ -21,6 +23,8 @@ constexpr PostedPreference kPosted[] = {
     {mail_preference::kMailServerName, "kriSendMailPreference_mailServerName", ""},
     {mail_preference::kReturnGmtOffsetByDefault, "kriSendMailPreference_UseGMT", "no"},
     {mail_preference::kGmtOffset, "kriSendMailPreference_GMTOffset", "0"},
+    {mail_preference::kMailPasswordFile, "kriSendMailPreference_mailPasswordFile", ""},
+    {mail_preference::kMailCAFile, "kriSendMailPreference_mailCAFile", ""},
 };
 
 constexpr const char* kTableStart =
@@ -42,10 +46,26 @@ constexpr const char* kOffsetHelp =
     "generate information based on the server's local time unless specifically overriden with "
     "the use of the gmtOffset parameter.</font>";
 
+constexpr const char* kSecurityHelp =
+    "A mail server written <i>host</i> or <i>host:port</i> is spoken to in plain SMTP. "
+    "<i>smtp://user@host:port</i> requires STARTTLS (port 587 by default) and "
+    "<i>smtps://user@host:port</i> speaks TLS from the first byte (port 465 by default); the "
+    "user, when given, logs in with the password held in the password file. Both files are "
+    "locations in the module folder; make the password file readable by the web server's "
+    "account alone. The CA file (PEM) adds certificate authorities to trust, for a private "
+    "mail relay.<br><br>The mailPasswordFile and mailCAFile parameters of the "
+    "&lt;kriSendMail&gt; tag take the place of these values.";
+
 // The offsets offered: -12 to 12 hours in half hours.
 constexpr const char* kFirstOffset = "-12";
 constexpr const char* kOffsetStep = "0.5";
 constexpr int kOffsetChoices = 49;
+
+// The row of a section's help text, indented under its settings, and the table's end.
+KRIString HelpRowAndTableEnd(const char* help) {
+    return KRIString("\r\n<tr>\r\n<td width=\"16\"></td>\r\n<td align=\"left\">") + help + kRowEnd +
+           "\r\n</table>";
+}
 
 KRIString MailServerSection(KRIRequest& request) {
     const KRIString choice = MailPreference(request, mail_preference::kUseMailServerName, "");
@@ -61,11 +81,7 @@ KRIString MailServerSection(KRIRequest& request) {
     html += HtmlEscaped(MailPreference(request, mail_preference::kMailServerName, ""));
     html += "\" size=\"30\"> as the mail server.";
     html += kRowEnd;
-    html += "\r\n<tr>\r\n<td width=\"16\"></td>\r\n<td align=\"left\">";
-    html += kServerHelp;
-    html += kRowEnd;
-    html += "\r\n</table>";
-    return html;
+    return html + HelpRowAndTableEnd(kServerHelp);
 }
 
 KRIString OffsetOptions(const KRIDecimal& stored) {
@@ -102,6 +118,22 @@ KRIString GmtOffsetSection(KRIRequest& request) {
     return html;
 }
 
+KRIString FileInput(KRIRequest& request, const char* field, const char* key) {
+    return KRIString("<input name=\"") + field + "\" value=\"" + HtmlEscaped(MailPreference(request, key, "")) +
+           "\" size=\"30\">";
+}
+
+KRIString SecuritySection(KRIRequest& request) {
+    KRIString html(kTableStart);
+    html += "\r\n<tr>\r\n<td valign=\"top\" align=\"left\" colspan=\"2\">Log in with the password in ";
+    html += FileInput(request, "kriSendMailPreference_mailPasswordFile", mail_preference::kMailPasswordFile);
+    html += " and trust the certificates in ";
+    html += FileInput(request, "kriSendMailPreference_mailCAFile", mail_preference::kMailCAFile);
+    html += " besides the system's.";
+    html += kRowEnd;
+    return html + HelpRowAndTableEnd(kSecurityHelp);
+}
+
 }  // namespace
 
 KRIString MailPreference(KRIRequest& request, const char* key, const char* fallback) {
@@ -114,6 +146,7 @@ KRIString MailPreferenceSection(KRIRequest& request, int section) {
     switch (section) {
         case 1: return MailServerSection(request);
         case 2: return GmtOffsetSection(request);
+        case 3: return SecuritySection(request);
         default: return KRIString();
     }
 }
@@ -122,6 +155,7 @@ void SaveMailPreferences(KRIRequest& request) {
     for (const PostedPreference& posted : kPosted) {
         KRIString value;
         GetPostArgument(request, posted.field, 0, value, posted.fallback);
+        if (std::strcmp(posted.key, mail_preference::kMailServerName) == 0) value = WithoutPassword(value);
         SetPreference(request, posted.key, value);
     }
 }

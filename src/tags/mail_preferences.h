@@ -1,7 +1,12 @@
-// The two defaults of kriSendMail that the server's administrator sets on the module's
-// preferences page: which SMTP server to use, and whether mail is dated relative to a
-// fixed GMT offset. The page gets its two HTML sections from here and hands the
-// submitted form to the saver; the tag reads the stored values under the keys below.
+// The defaults of kriSendMail that the server's administrator sets on the module's
+// preferences page: which SMTP server to use, whether mail is dated relative to a fixed
+// GMT offset, and for servers that want TLS and a login, the files of the password and
+// of further CA certificates. The page gets its three HTML sections from here and hands
+// the submitted form to the saver; the tag reads the stored values under the keys below.
+//
+// A mail server posted with a password in it ("smtp://user:secret@host") is stored
+// without the password: the page shows the stored value, and passwords live in their
+// file alone.
 //
 // Thread rules: no state; each call touches only the request of the current call.
 #pragma once
@@ -20,16 +25,20 @@ inline constexpr const char* kMailServerName = "mailServerName";
 // A boolean: date mail relative to the stored offset when a tag gives none.
 inline constexpr const char* kReturnGmtOffsetByDefault = "returnGMTOffsetByDefault";
 inline constexpr const char* kGmtOffset = "gmtOffset";
+// Locations in the module folder, as the tag parameters of the same names take them.
+inline constexpr const char* kMailPasswordFile = "mailPasswordFile";
+inline constexpr const char* kMailCAFile = "mailCAFile";
 }  // namespace mail_preference
 
 // The stored preference of key, or fallback when the host has none.
 KRIString MailPreference(KRIRequest& request, const char* key, const char* fallback);
 
-// Section 1 (the mail server) or 2 (the GMT offset); any other number gives the empty
-// text. Stored values are HTML-escaped where they are written.
+// Section 1 (the mail server), 2 (the GMT offset) or 3 (the password and CA files); any
+// other number gives the empty text. Stored values are HTML-escaped where they are
+// written.
 KRIString MailPreferenceSection(KRIRequest& request, int section);
 
-// Stores the four posted values, or their defaults when not posted.
+// Stores the six posted values, or their defaults when not posted.
 void SaveMailPreferences(KRIRequest& request);
 
 }  // namespace kri

@@ -130,25 +130,49 @@ TEST(MailPreferences, OffsetSectionShowsTheStoredValues) {
 TEST(MailPreferences, OtherSectionNumbersAreEmpty) {
     FakeHost host;
     EXPECT_EQ(Section(host, 0), "");
-    EXPECT_EQ(Section(host, 3), "");
+    EXPECT_EQ(Section(host, 4), "");
+}
+
+TEST(MailPreferences, SecuritySectionShowsTheStoredFilesEscaped) {
+    FakeHost host;
+    host.Preference("mailPasswordFile", "secrets/\"smtp\"<pw>").Preference("mailCAFile", "ca&relay.pem");
+    const std::string section = Section(host, 3);
+    EXPECT_NE(section.find("<input name=\"kriSendMailPreference_mailPasswordFile\" "
+                           "value=\"secrets/&quot;smtp&quot;&lt;pw&gt;\" size=\"30\">"),
+              std::string::npos);
+    EXPECT_NE(section.find("<input name=\"kriSendMailPreference_mailCAFile\" value=\"ca&amp;relay.pem\""),
+              std::string::npos);
+    EXPECT_NE(section.find("<i>smtp://user@host:port</i> requires STARTTLS"), std::string::npos);
 }
 
 TEST(MailPreferences, SaveStoresPostedValuesOrDefaults) {
     struct Case {
         const char* name;
         std::vector<std::pair<std::string, std::string>> posted;
-        const char *use, *server, *useGmt, *offset;
+        const char *use, *server, *useGmt, *offset, *passwordFile, *caFile;
     } cases[] = {
-        {"nothing posted", {}, "never", "", "no", "0"},
+        {"nothing posted", {}, "never", "", "no", "0", "", ""},
         {"everything posted",
          {{"kriSendMailPreference_UseMailServerName", "By default"},
-          {"kriSendMailPreference_mailServerName", "smtp.example"},
+          {"kriSendMailPreference_mailServerName", "smtp://site@smtp.example"},
           {"kriSendMailPreference_UseGMT", "on"},
-          {"kriSendMailPreference_GMTOffset", "-5.5"}},
+          {"kriSendMailPreference_GMTOffset", "-5.5"},
+          {"kriSendMailPreference_mailPasswordFile", "secrets/smtp.txt"},
+          {"kriSendMailPreference_mailCAFile", "relay-ca.pem"}},
          "By default",
-         "smtp.example",
+         "smtp://site@smtp.example",
          "on",
-         "-5.5"},
+         "-5.5",
+         "secrets/smtp.txt",
+         "relay-ca.pem"},
+        {"a password in the server is not kept",
+         {{"kriSendMailPreference_mailServerName", "smtps://site:hunter2@smtp.example:465"}},
+         "never",
+         "smtps://site@smtp.example:465",
+         "no",
+         "0",
+         "",
+         ""},
     };
     for (const Case& c : cases) {
         FakeHost host;
@@ -159,6 +183,8 @@ TEST(MailPreferences, SaveStoresPostedValuesOrDefaults) {
         EXPECT_EQ(host.StoredPreference("mailServerName"), c.server) << c.name;
         EXPECT_EQ(host.StoredPreference("returnGMTOffsetByDefault"), c.useGmt) << c.name;
         EXPECT_EQ(host.StoredPreference("gmtOffset"), c.offset) << c.name;
+        EXPECT_EQ(host.StoredPreference("mailPasswordFile"), c.passwordFile) << c.name;
+        EXPECT_EQ(host.StoredPreference("mailCAFile"), c.caFile) << c.name;
     }
 }
 

@@ -7,6 +7,7 @@
 #include "host/typed_parameters.h"
 #include "mail/kri_mail_request.h"
 #include "tags/mail_attachments.h"
+#include "tags/mail_login.h"
 #include "tags/mail_preferences.h"
 #include "tags/send_mail_parameters.h"
 
@@ -122,8 +123,9 @@ std::uint32_t ReadRecipients(KRIRequest& request, KRIMailRequest& mail) {
 std::uint32_t Compose(KRIRequest& request, KRIMailRequest& mail) {
     KRIString server;
     std::uint32_t result = ChooseMailServer(request, server);
-    if (result == code::kOk)
+    if (result == code::kOk && !RefuseServerPassword(request, server, result))
         result = SetHeader(request, kMailServer, server, mail, &KRIMailRequest::SetMailServer);
+    if (result == code::kOk) result = SetMailLoginFiles(request, mail);
     if (result != code::kOk) return result;
     KRIDecimal offset;
     result = ChooseGmtOffset(request, offset);

@@ -21,6 +21,8 @@ inline const KRINameKey kAttachmentData("attachmentData", true);
 inline const KRINameKey kAttachmentFileLocation("attachmentFileLocation", true);
 inline const KRINameKey kDisplayLimit("displayLimit", true);
 inline const KRINameKey kGmtOffset("gmtOffset", true);
+inline const KRINameKey kMailPasswordFile("mailPasswordFile", true);
+inline const KRINameKey kMailCAFile("mailCAFile", true);
 
 inline const KRINameKey kSendMailMode("sendMail", true);
 inline const KRINameKey kSendFailedMailMode("sendFailedMail", true);

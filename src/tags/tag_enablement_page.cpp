@@ -57,6 +57,7 @@ void BuildTagEnablementPage(KRIRequest& request, const TagRecord* tags, KRIStrin
     output += "\r\n</td>\r\n</tr>";
     AppendMailSection(request, 1, output);
     AppendMailSection(request, 2, output);
+    AppendMailSection(request, 3, output);
     output += "\r\n</table>";
 }
 

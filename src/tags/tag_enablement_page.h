@@ -1,5 +1,5 @@
 // The module's preferences page: one checkbox per tag of the tag table, ticked unless
-// the tag is disabled for the region, followed by the two kriSendMail sections. Saving
+// the tag is disabled for the region, followed by the three kriSendMail sections. Saving
 // stores "no" under the name of every tag whose box was not ticked and removes the
 // preference of every other tag (a tag without a preference is enabled; "yes" is never
 // stored), then saves the mail sections. The entry consults the same preferences before

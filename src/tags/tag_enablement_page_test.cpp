@@ -71,6 +71,9 @@ TEST(TagEnablementPage, LayoutWithNothingStored) {
         "\r\n<tr>\r\n<td>" +
         Str(MailPreferenceSection(request, 2)) +
         "\r\n</td>\r\n</tr>"
+        "\r\n<tr>\r\n<td>" +
+        Str(MailPreferenceSection(request, 3)) +
+        "\r\n</td>\r\n</tr>"
         "\r\n</table>";
     EXPECT_EQ(page, expected);
 }

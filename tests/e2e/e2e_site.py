@@ -79,10 +79,10 @@ def shop_pages(smtp_address, display_limit=3):
 class Shop:
     """quillet-host on the shop pages, with helpers to look into its state."""
 
-    def __init__(self, mailbox, password=None, pages=None, display_limit=3):
+    def __init__(self, mailbox, password=None, pages=None, display_limit=3, module=None):
         all_pages = shop_pages(mailbox.address, display_limit)
         all_pages.update(pages or {})
-        self.host = RunningHost(pages=all_pages, password=password)
+        self.host = RunningHost(pages=all_pages, password=password, module=module)
 
     def __enter__(self):
         return self

@@ -6,6 +6,7 @@
 //               [--reply-to R] [--subject S] [--message TEXT] [--gmt-offset H]
 //               [--attach NAME=PATH ...] [--attach-text TEXT ...]
 //               [--log-folder DIR] [--report URL] [--resend NAME] [--count N]
+//               [--module-folder DIR [--password-file LOCATION] [--ca-file LOCATION]]
 //               [--connect-timeout-ms MS] [--send-timeout-ms MS]
 //               [--reply-timeout-ms MS] [--retry-pause-ms MS] [--wait-ms MS]
 //               [--measure-stack] [--hold] [--stop-after-ms MS]
@@ -69,6 +70,7 @@ struct Attachment {
 
 struct Options {
     std::string server, from, replyTo, subject, message, gmtOffset, logFolder, report, resend;
+    std::string moduleFolder, passwordFile, caFile;  // the login's files, as the tag names them
     std::vector<std::string> to, cc, bcc;
     std::vector<Attachment> attachments;
     int count = 1;
@@ -121,6 +123,9 @@ const OptionEntry kOptions[] = {
     {"--log-folder", [](Options& o, const std::string& v) { o.logFolder = v; return true; }},
     {"--report", [](Options& o, const std::string& v) { o.report = v; return true; }},
     {"--resend", [](Options& o, const std::string& v) { o.resend = v; return true; }},
+    {"--module-folder", [](Options& o, const std::string& v) { o.moduleFolder = v; return true; }},
+    {"--password-file", [](Options& o, const std::string& v) { o.passwordFile = v; return true; }},
+    {"--ca-file", [](Options& o, const std::string& v) { o.caFile = v; return true; }},
     {"--count", [](Options& o, const std::string& v) { o.count = std::atoi(v.c_str()); return o.count > 0; }},
     {"--connect-timeout-ms",
      [](Options& o, const std::string& v) { o.timings.connectTimeoutMs = Milliseconds(v); return true; }},
@@ -169,6 +174,7 @@ bool Accepted(KRIMailRequest::Sent sent) {
 KRIMailRequest BuildRequest(const Options& options, int index) {
     KRIMailRequest request(Text(options.logFolder), Text(options.report), Text(options.resend));
     request.SetMailServer(Text(options.server));
+    request.SetLoginFiles(Text(options.moduleFolder), Text(options.passwordFile), Text(options.caFile));
     request.SetFrom(Text(options.from));
     request.SetReplyTo(Text(options.replyTo));
     std::string subject = options.subject;

@@ -1,0 +1,62 @@
+#include "mail/message_id.h"
+
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <set>
+#include <string>
+
+#include "crypto/test_bytes.h"
+#include "platform/system_random.h"
+
+namespace kri {
+namespace {
+
+using testing::StdString;
+
+TEST(MessageIdDomain, Table) {
+    struct Case {
+        const char* sender;
+        const char* domain;
+    };
+    const Case cases[] = {
+        {"site@example.org", "example.org"},
+        {"Ada <ada@Mail.Example.org>", "Mail.Example.org"},
+        {"\"a@b\" <c@d.example>", "d.example"},
+        {"no-domain", "localhost"},
+        {"x@", "localhost"},
+        {"x@b\xC3\xBC" "cher.de", "localhost"},
+        {"x@[192.0.2.1]", "localhost"},
+        {"x@.example", "localhost"},
+        {"", "localhost"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(StdString(MessageIdDomain(c.sender)), c.domain) << c.sender;
+}
+
+TEST(NewMessageId, FormAndUniqueness) {
+    const std::regex form("<[0-9A-F]{32}@example\\.org>");
+    std::set<std::string> seen;
+    for (int i = 0; i < 1000; ++i) {
+        const std::string id = StdString(NewMessageId("site@example.org"));
+        EXPECT_TRUE(std::regex_match(id, form)) << id;
+        EXPECT_TRUE(seen.insert(id).second) << id;
+    }
+}
+
+class FailingSource : public platform::RandomSource {
+ public:
+    bool Fill(void*, std::size_t) const override { return false; }
+};
+
+TEST(NewMessageId, StillUniqueWhenTheRandomSourceFails) {
+    const FailingSource failing;
+    platform::InstallRandomSource(&failing);
+    const std::string first = StdString(NewMessageId("a@example.org"));
+    const std::string second = StdString(NewMessageId("a@example.org"));
+    platform::InstallRandomSource(nullptr);
+    EXPECT_TRUE(std::regex_match(first, std::regex("<[0-9A-F]{32}@example\\.org>"))) << first;
+    EXPECT_NE(first, second);
+}
+
+}  // namespace
+}  // namespace kri
