@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <regex>
 #include <set>
 #include <string>
 
@@ -13,6 +12,17 @@ namespace kri {
 namespace {
 
 using testing::StdString;
+
+// Whether id is "<", 32 upper-case hexadecimal digits, "@", domain and ">".
+bool HasTheForm(const std::string& id, const std::string& domain) {
+    const std::size_t digits = 32;
+    if (id.size() != 1 + digits + 1 + domain.size() + 1 || id.front() != '<' || id.back() != '>') return false;
+    for (std::size_t i = 1; i <= digits; ++i) {
+        const char c = id[i];
+        if (!((c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'))) return false;
+    }
+    return id.compare(1 + digits, 1 + domain.size(), "@" + domain) == 0;
+}
 
 TEST(MessageIdDomain, Table) {
     struct Case {
@@ -34,11 +44,10 @@ TEST(MessageIdDomain, Table) {
 }
 
 TEST(NewMessageId, FormAndUniqueness) {
-    const std::regex form("<[0-9A-F]{32}@example\\.org>");
     std::set<std::string> seen;
     for (int i = 0; i < 1000; ++i) {
         const std::string id = StdString(NewMessageId("site@example.org"));
-        EXPECT_TRUE(std::regex_match(id, form)) << id;
+        EXPECT_TRUE(HasTheForm(id, "example.org")) << id;
         EXPECT_TRUE(seen.insert(id).second) << id;
     }
 }
@@ -54,7 +63,7 @@ TEST(NewMessageId, StillUniqueWhenTheRandomSourceFails) {
     const std::string first = StdString(NewMessageId("a@example.org"));
     const std::string second = StdString(NewMessageId("a@example.org"));
     platform::InstallRandomSource(nullptr);
-    EXPECT_TRUE(std::regex_match(first, std::regex("<[0-9A-F]{32}@example\\.org>"))) << first;
+    EXPECT_TRUE(HasTheForm(first, "example.org")) << first;
     EXPECT_NE(first, second);
 }
 
