@@ -11,7 +11,7 @@
 #include <initializer_list>
 
 #include "foundation/text_string.h"
-#include "mail/server_address.h"
+#include "mail/mail_server.h"
 
 namespace {
 

@@ -18,8 +18,8 @@
 #include <vector>
 
 #include "form_fields.h"
-#include "mail/kri_http_request.h"
 #include "mail/report_token.h"
+#include "net/http_request.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "host/kri_request.h"
+#include "host/request.h"
 
 namespace kri {
 

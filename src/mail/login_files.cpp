@@ -3,7 +3,7 @@
 #include "crypto/secure_wipe.h"
 #include "files/system_path.h"
 #include "mail/folder_path.h"
-#include "mail/server_address.h"
+#include "mail/mail_server.h"
 #include "mail/smtp_outcome.h"
 #include "platform/file_handle.h"
 #include "platform/private_file.h"

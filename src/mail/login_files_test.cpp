@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "crypto/test_bytes.h"
+#include "foundation/test_bytes.h"
 #include "platform/file_handle.h"
 #include "platform/test_folder.h"
 #include "platform/test_links.h"

@@ -11,7 +11,7 @@
 
 #include <cstdint>
 
-#include "crypto/byte_source.h"
+#include "foundation/byte_source.h"
 #include "foundation/text_string.h"
 #include "platform/file_handle.h"
 

@@ -9,7 +9,7 @@
 #pragma once
 
 #include "foundation/text_string.h"
-#include "host/kri_request.h"
+#include "host/request.h"
 #include "tags/tag_table.h"
 
 namespace kri {

@@ -1,0 +1,94 @@
+#include "mail/email.h"
+
+#include <random>
+
+#include "crypto/secure_wipe.h"
+#include "mail/login_files.h"
+#include "mail/mail_threads.h"
+#include "mail/message_file_name.h"
+#include "mail/message_store.h"
+#include "mail/message_text.h"
+#include "mail/smtp_conversation.h"
+#include "mail/smtp_outcome.h"
+#include "mail/status_report.h"
+
+std::unique_ptr<KRIEmail> KRIEmail::FromOutbox(const KRIString& path, const KRIString& logFolder) {
+    std::unique_ptr<KRIEmail> email(new KRIEmail(kri::OutboxEntry()));
+    KRIString text;
+    if (!email->claim_.Take(path, text)) return nullptr;
+    if (!kri::DecodeOutboxEntry(text, logFolder, email->entry_)) {
+        email->claim_.SetAside();
+        return nullptr;
+    }
+    return email;
+}
+
+// Reads the login's files and delivers; the password is wiped once the delivery is done.
+KRIString KRIEmail::Deliver() const {
+    const KRIMailFields& fields = entry_.fields;
+    kri::DeliveryOptions options;
+    KRIString outcome =
+        kri::LoadLoginFiles(fields.mailServer, fields.moduleFolder, fields.mailPasswordFile, fields.mailCAFile, options);
+    if (outcome.IsEmpty())
+        outcome = kri::DeliverBySmtp(fields.mailServer, fields.from, kri::RecipientList(fields), entry_.data, options);
+    kri::SecureWipe(options.password);
+    return outcome;
+}
+
+void KRIEmail::Run() {
+    const KRIMailFields& fields = entry_.fields;
+    const KRIString outcome = kri::MailStopRequested() ? kri::DeliveryStoppedText() : Deliver();
+    // A delivery cut short by unloading is tried again at the next start: it stays in
+    // the outbox, neither stored nor reported as failed.
+    if (!outcome.IsEmpty() && kri::MailStopRequested()) return;
+    if (!outcome.IsEmpty()) {
+        StoreAndReportFailure(outcome);
+        return;
+    }
+    claim_.Remove();
+    if (fields.messageFile.IsEmpty()) return;
+    kri::DeleteStoredMessage(fields.logFolder, fields.messageFile);
+    ReportResent();
+}
+
+void KRIEmail::StoreAndReportFailure(const KRIString& outcome) {
+    const KRIMailFields& fields = entry_.fields;
+    // Without a log folder there is no place for the message nor a secret to seal a
+    // report with; the tag said so in the server log when it sent the message.
+    if (fields.logFolder.IsEmpty()) return;
+    KRIString name = fields.messageFile;
+    bool stored;
+    if (name.IsEmpty()) {
+        name = kri::StoreNewMessage(fields.logFolder, entry_.data);
+        stored = !name.IsEmpty();
+        // The log still gets a record, under a name of its own.
+        if (!stored) name = kri::UnstoredMessageName(kri::MessageFileName(), std::random_device()());
+    } else {
+        stored = kri::ReplaceStoredMessage(fields.logFolder, name, entry_.data);
+    }
+    // Kept in the log folder, or nowhere: either way the outbox is done with it.
+    claim_.Remove();
+    if (fields.reportAddress.IsEmpty()) return;
+    kri::StatusReport report;
+    report.Add("MessageID", name);
+    report.Add("Status", "F");
+    report.Add("SMTPServer", fields.mailServer);
+    report.Add("From", fields.from);
+    report.Add("ReplyTo", fields.replyTo);
+    report.Add("To", fields.to);
+    report.Add("CC", fields.cc);
+    report.Add("BCC", fields.bcc);
+    report.Add("Subject", fields.subject);
+    report.Add("Info", stored ? outcome : outcome + kri::kNotStoredNote);
+    report.Seal(fields.logFolder, entry_.attempt);
+    report.Post(fields.reportAddress);
+}
+
+void KRIEmail::ReportResent() const {
+    if (entry_.fields.reportAddress.IsEmpty()) return;
+    kri::StatusReport report;
+    report.Add("MessageID", entry_.fields.messageFile);
+    report.Add("Status", "S");
+    report.Seal(entry_.fields.logFolder, entry_.attempt);
+    report.Post(entry_.fields.reportAddress);
+}
