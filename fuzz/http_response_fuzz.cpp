@@ -10,9 +10,9 @@
 #include <string>
 
 #include "foundation/text_string.h"
-#include "mail/mail_server.h"
 #include "net/http_request.h"
 #include "net/http_response.h"
+#include "net/server_address.h"
 
 namespace {
 

@@ -12,6 +12,7 @@
 
 #include "foundation/text_string.h"
 #include "mail/mail_server.h"
+#include "net/server_address.h"
 
 namespace {
 

@@ -3,8 +3,6 @@
 #include <cstring>
 #include <initializer_list>
 
-#include "foundation/text_utilities.h"
-
 namespace kri {
 namespace {
 
@@ -17,19 +15,6 @@ constexpr Scheme kSchemes[] = {
     {"smtp://", MailSecurity::kStartTls, kSubmissionPort},
     {"smtps://", MailSecurity::kImplicitTls, kImplicitTlsPort},
 };
-
-bool ParsePort(const KRIString& text, std::uint16_t& port) {
-    if (text.IsEmpty() || text.Length() > 5) return false;
-    std::uint32_t value = 0;
-    for (std::uint32_t i = 0; i < text.Length(); ++i) {
-        const char c = text.CharAt(i);
-        if (c < '0' || c > '9') return false;
-        value = value * 10 + std::uint32_t(c - '0');
-    }
-    if (value == 0 || value > 65535) return false;
-    port = std::uint16_t(value);
-    return true;
-}
 
 const Scheme* SchemeOf(const KRIString& text) {
     for (const Scheme& scheme : kSchemes)
@@ -81,22 +66,6 @@ bool ParseAuthority(KRIString authority, const Scheme& scheme, MailServer& parse
 }
 
 }  // namespace
-
-KRIString ServerAddress::Text() const { return host + ":" + RadixFormat(port, 10, 1); }
-
-bool ParseServerAddress(const KRIString& text, std::uint16_t defaultPort, ServerAddress& out) {
-    ServerAddress parsed;
-    parsed.host = text;
-    parsed.port = defaultPort;
-    std::uint32_t colon = 0;
-    if (text.Find(':', text.Length(), UINT32_MAX, kri::kBackward, colon)) {
-        parsed.host = text.Substring(0, colon);
-        if (!ParsePort(text.Substring(colon + 1), parsed.port)) return false;
-    }
-    if (parsed.host.IsEmpty()) return false;
-    out = parsed;
-    return true;
-}
 
 bool ParseMailServer(const KRIString& text, MailServer& out) {
     MailServer parsed;

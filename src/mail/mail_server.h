@@ -1,9 +1,6 @@
-// A server named as "host" or "host:port", the form the mail server and the report
-// address may take. Without a port the protocol's own applies (25 for SMTP, 80 for
-// HTTP).
-//
-// A mail server may also be named with a scheme that asks for TLS and may name the
-// user to log in as:
+// The forms that name a mail server: "host" or "host:port" (net/server_address.h), port
+// 25 by default, or a form with a scheme that asks for TLS and may name the user to
+// log in as:
 //   smtp://[user@]host[:port]    STARTTLS is required; port 587 by default
 //   smtps://[user@]host[:port]   TLS from the first byte; port 465 by default
 // The scheme is read without regard to case; one "/" may end the text. The user is the
@@ -18,26 +15,13 @@
 #include <cstdint>
 
 #include "foundation/text_string.h"
+#include "net/server_address.h"
 
 namespace kri {
 
 inline constexpr std::uint16_t kSmtpPort = 25;
 inline constexpr std::uint16_t kSubmissionPort = 587;   // RFC 6409
 inline constexpr std::uint16_t kImplicitTlsPort = 465;  // RFC 8314
-inline constexpr std::uint16_t kHttpPort = 80;
-
-struct ServerAddress {
-    KRIString host;
-    std::uint16_t port = 0;
-
-    // "host:port", as the outcome texts name a server.
-    KRIString Text() const;
-};
-
-// Splits text at its last ":"; without one the whole text is the host and the port is
-// defaultPort. Returns false, leaving out unchanged, for an empty host or a port that
-// is not all digits or outside 1..65535.
-bool ParseServerAddress(const KRIString& text, std::uint16_t defaultPort, ServerAddress& out);
 
 enum class MailSecurity {
     kPlain,        // "host" or "host:port": plain SMTP
