@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "mail/mail_threads.h"
+#include "net/connection_limits.h"
 #include "platform/deadline.h"
 
 namespace net = kri::platform;
@@ -32,7 +32,7 @@ class NetworkUse {
     bool started_;
 };
 
-// A time limit of the mail timings as the platform's waits take it.
+// A connection limit as the platform's waits take it.
 int Limit(std::uint32_t ms) { return ms > INT32_MAX ? INT32_MAX : int(ms); }
 
 // How a network call that did not succeed fails the connection; timedOut is the
@@ -58,7 +58,7 @@ bool Report(net::NetResult result, Failure* why) {
 bool KRIConnection::LookupHost(const KRIString& name, KRIAddress& address, Failure* why) {
     NetworkUse network;
     std::uint32_t found = 0;
-    const int limit = Limit(kri::CurrentMailTimings().connectTimeoutMs);
+    const int limit = Limit(kri::CurrentConnectionLimits().connectMs);
     const net::NetResult result =
         network.Started() ? net::LookupIPv4(name.CStr(), limit, found) : net::NetResult::kFailed;
     if (!Report(result, why)) return false;
@@ -74,7 +74,7 @@ std::unique_ptr<KRIConnection> KRIConnection::Connect(const KRIAddress& address,
     }
     net::SocketHandle socket;
     const net::NetResult result =
-        net::TcpConnect(address.Value(), port, Limit(kri::CurrentMailTimings().connectTimeoutMs), socket);
+        net::TcpConnect(address.Value(), port, Limit(kri::CurrentConnectionLimits().connectMs), socket);
     if (!Report(result, why)) {
         net::NetworkStop();
         return nullptr;
@@ -89,7 +89,7 @@ bool KRIConnection::LocalHostName(KRIString& name, Failure* why) {
     char buffer[kHostNameSize];
     const net::NetResult result =
         network.Started()
-            ? net::LocalHostName(buffer, sizeof buffer, Limit(kri::CurrentMailTimings().connectTimeoutMs))
+            ? net::LocalHostName(buffer, sizeof buffer, Limit(kri::CurrentConnectionLimits().connectMs))
             : net::NetResult::kFailed;
     if (!Report(result, why)) return false;
     name = buffer;
@@ -109,7 +109,7 @@ bool KRIConnection::SendText(const KRIString& text) {
 }
 
 bool KRIConnection::SendBytes(const char* data, std::size_t size) {
-    const int stall = Limit(kri::CurrentMailTimings().sendTimeoutMs);
+    const int stall = Limit(kri::CurrentConnectionLimits().sendMs);
     if (!tls_) {
         failure_ = FailureOf(net::Send(socket_, data, size, stall), Failure::kSendTimedOut);
         return failure_ == Failure::kNone;
@@ -133,11 +133,11 @@ bool KRIConnection::StartTls(net::TlsOptions options) {
     options.serverAddress = address_;
     tls_ = std::make_unique<net::TlsClient>();
     if (!tls_->Start(options)) return FailTls();
-    const std::int64_t deadline = net::DeadlineAfter(Limit(kri::CurrentMailTimings().connectTimeoutMs));
+    const std::int64_t deadline = net::DeadlineAfter(Limit(kri::CurrentConnectionLimits().connectMs));
     char block[kReadBlock];
     for (;;) {
         const TlsStatus status = tls_->Handshake();
-        if (!FlushTls(Limit(kri::CurrentMailTimings().sendTimeoutMs))) return false;
+        if (!FlushTls(Limit(kri::CurrentConnectionLimits().sendMs))) return false;
         if (status == TlsStatus::kDone) return true;
         if (status != TlsStatus::kWantInput) return FailTls();
         std::size_t received = 0;
@@ -175,7 +175,7 @@ bool KRIConnection::DecryptHeld() {
     std::size_t got = 0;
     const TlsStatus status = tls_->Decrypt(block, sizeof block, got);
     // Reading may answer the server (a key update), which goes out at once.
-    if (!FlushTls(Limit(kri::CurrentMailTimings().sendTimeoutMs))) return false;
+    if (!FlushTls(Limit(kri::CurrentConnectionLimits().sendMs))) return false;
     switch (status) {
         case TlsStatus::kDone: input_.Append(block, std::uint32_t(got)); return true;
         case TlsStatus::kWantInput: return false;
@@ -192,7 +192,7 @@ bool KRIConnection::FailTls() {
 
 bool KRIConnection::ReadReply() {
     if (!replyPending_ || failure_ != Failure::kNone) return false;
-    const std::int64_t deadline = net::DeadlineAfter(Limit(kri::CurrentMailTimings().replyTimeoutMs));
+    const std::int64_t deadline = net::DeadlineAfter(Limit(kri::CurrentConnectionLimits().replyMs));
     for (;;) {
         const kri::SmtpReplyScan scan = kri::ScanSmtpReply(input_.CStr(), input_.Length());
         if (scan.fault != kri::ReplyFault::kNone) {
@@ -222,7 +222,7 @@ bool KRIConnection::ReadReply() {
 
 bool KRIConnection::ReadUntilClosed() {
     if (!replyPending_ || failure_ != Failure::kNone) return false;
-    const std::int64_t deadline = net::DeadlineAfter(Limit(kri::CurrentMailTimings().replyTimeoutMs));
+    const std::int64_t deadline = net::DeadlineAfter(Limit(kri::CurrentConnectionLimits().replyMs));
     while (input_.Length() < kMaxResponseBytes && ReceiveMore(deadline)) {
     }
     const bool closed = failure_ == Failure::kClosed;

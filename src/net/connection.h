@@ -3,10 +3,10 @@
 // conversation reads one reply per command; the HTTP client reads the response until
 // the server closes. Beside it stand the name lookup and the local host's own name.
 //
-// Every wait is bounded by the mail timings (mail_threads.h): a name lookup, a connect
-// and a TLS handshake by the connect limit, a send by the send limit (the longest the
-// server may take nothing), a reply by the reply limit; and every wait ends at once at
-// the network cut of unloading (kri::platform::CancelNetworkWaits).
+// Every wait is bounded by the connection limits (connection_limits.h): a name lookup,
+// a connect and a TLS handshake by the connect limit, a send by the send limit (the
+// longest the server may take nothing), a reply by the reply limit; and every wait ends
+// at once at the network cut of unloading (kri::platform::CancelNetworkWaits).
 //
 // StartTls turns the connection into TLS (platform/tls_client.h): at once after the
 // connect for TLS from the first byte, or after the server's 220 to STARTTLS. From

@@ -7,7 +7,7 @@
 #include <thread>
 
 #include "foundation/test_bytes.h"
-#include "mail/mail_threads.h"
+#include "net/connection_limits.h"
 #include "platform/loopback_peer.h"
 
 namespace {
@@ -17,19 +17,13 @@ using kri::ReplyFault;
 using kri::testing::StdString;
 
 // Short limits for a test's length, the usual ones again after it.
-class ShortTimings {
+class ShortLimits {
  public:
-    ShortTimings() {
-        kri::MailTimings timings = kept_;
-        timings.connectTimeoutMs = 5000;
-        timings.sendTimeoutMs = 300;
-        timings.replyTimeoutMs = 300;
-        kri::SetMailTimings(timings);
-    }
-    ~ShortTimings() { kri::SetMailTimings(kept_); }
+    ShortLimits() { kri::SetConnectionLimits({5000, 300, 300}); }
+    ~ShortLimits() { kri::SetConnectionLimits(kept_); }
 
  private:
-    const kri::MailTimings kept_ = kri::CurrentMailTimings();
+    const kri::ConnectionLimits kept_ = kri::CurrentConnectionLimits();
 };
 
 // A connection to a loopback server that has accepted it.
@@ -42,13 +36,13 @@ class ConnectionTest : public ::testing::Test {
         ASSERT_TRUE(server_.Accept());
     }
 
-    ShortTimings timings_;
+    ShortLimits limits_;
     kri::platform::LoopbackPeer server_;
     std::unique_ptr<KRIConnection> connection_;
 };
 
 TEST(KRIConnectionReplies, ReadStrictly) {
-    ShortTimings timings;
+    ShortLimits limits;
     struct Row {
         const char* name;
         std::string sent;
@@ -149,9 +143,9 @@ TEST_F(ConnectionTest, PlainTextAfterStartTlsFailsItBeforeTheHandshake) {
 }
 
 TEST_F(ConnectionTest, AHandshakeWithASilentServerEndsAtTheConnectLimit) {
-    kri::MailTimings quick = kri::CurrentMailTimings();
-    quick.connectTimeoutMs = 300;
-    kri::SetMailTimings(quick);
+    kri::ConnectionLimits quick = kri::CurrentConnectionLimits();
+    quick.connectMs = 300;
+    kri::SetConnectionLimits(quick);
     kri::platform::TlsOptions options;
     options.serverName = "localhost";
     EXPECT_FALSE(connection_->StartTls(options));
@@ -176,10 +170,10 @@ TEST_F(ConnectionTest, AResponseIsReadUntilTheServerCloses) {
 }
 
 TEST(KRIConnectionStatic, RefusedAndUnansweredConnectsSayWhy) {
-    ShortTimings timings;
-    kri::MailTimings quick = kri::CurrentMailTimings();
-    quick.connectTimeoutMs = 300;
-    kri::SetMailTimings(quick);
+    ShortLimits limits;
+    kri::ConnectionLimits quick = kri::CurrentConnectionLimits();
+    quick.connectMs = 300;
+    kri::SetConnectionLimits(quick);
     std::uint16_t refusedPort;
     {
         kri::platform::LoopbackPeer vanished;

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "foundation/test_bytes.h"
-#include "mail/mail_threads.h"
+#include "net/connection_limits.h"
 #include "platform/loopback_peer.h"
 
 namespace {
@@ -68,10 +68,10 @@ TEST(KRIHttpRequest, UnresolvableHostFails) {
 }
 
 TEST(KRIHttpRequest, ALineEndInTheAddressIsNeverSent) {
-    const kri::MailTimings kept = kri::CurrentMailTimings();
-    kri::MailTimings quick = kept;
-    quick.replyTimeoutMs = 300;
-    kri::SetMailTimings(quick);
+    const kri::ConnectionLimits kept = kri::CurrentConnectionLimits();
+    kri::ConnectionLimits quick = kept;
+    quick.replyMs = 300;
+    kri::SetConnectionLimits(quick);
     kri::platform::LoopbackPeer server;  // would take the connection, never answer
     const std::string port = std::to_string(server.Port());
     const std::string addresses[] = {
@@ -84,7 +84,7 @@ TEST(KRIHttpRequest, ALineEndInTheAddressIsNeverSent) {
         request.SetAddress(KRIString(address.data(), std::uint32_t(address.size())));
         EXPECT_FALSE(request.Perform(false)) << address;
     }
-    kri::SetMailTimings(kept);
+    kri::SetConnectionLimits(kept);
 }
 
 }  // namespace
