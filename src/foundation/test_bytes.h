@@ -1,4 +1,4 @@
-// Byte helpers for the crypto tests: known-answer vectors are written as hex text, as
+// Byte helpers for the unit tests: known-answer vectors are written as hex text, as
 // their sources print them, and failures print bytes the same way; conversions between
 // the standard containers the tests compare and the module's buffers and texts.
 //

@@ -3,9 +3,9 @@
 #include <memory>
 
 #include "foundation/text_utilities.h"
-#include "mail/mail_server.h"
 #include "net/connection.h"
 #include "net/http_response.h"
+#include "net/server_address.h"
 
 namespace {
 

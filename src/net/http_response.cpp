@@ -1,7 +1,7 @@
 #include "net/http_response.h"
 
 #include "foundation/delimited_list.h"
-#include "mail/mail_server.h"
+#include "net/server_address.h"
 
 namespace kri {
 namespace {

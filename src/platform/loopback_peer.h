@@ -1,7 +1,9 @@
 // LoopbackPeer: a listening TCP socket on 127.0.0.1 with a port of the system's
-// choice, the peer that the client calls of network.h talk to in tests. It keeps the
-// socket library started for itself, apart from the module's own count of network
-// users. For the tests of this folder only.
+// choice, the peer that the client calls of network.h and the connections of net/ talk
+// to in tests. The test drives it step by step: it accepts, writes and reads only when
+// told (tests/support/threaded_server.h is the module tests' server that answers on a
+// thread of its own). It keeps the socket library started for itself, apart from the
+// module's own count of network users. For the unit tests of this folder and of net/.
 //
 // Thread rules: owned by one test; Read and Write may run on another thread than the
 // client's calls.
