@@ -1,13 +1,12 @@
 #include "tags/status_report_action.h"
 
-#include "files/system_path.h"
+#include "files/file_calls.h"
+#include "files/join_path.h"
 #include "host/database_calls.h"
 #include "host/four_char_code.h"
 #include "host/host_calls.h"
 #include "mail/delivery_pool.h"
-#include "mail/folder_path.h"
 #include "mail/status_report.h"
-#include "platform/file_system.h"
 #include "tags/failed_mail_log.h"
 #include "tags/mail_locations.h"
 #include "tags/posted_ids.h"
@@ -101,10 +100,8 @@ std::uint32_t DeleteLogged(KRIRequest& request, DatabaseHandle handle) {
 // and its file were deleted finds neither.
 bool IsKept(const Report& report, const KRIString& logFolder) {
     KRIString path;
-    platform::ItemStatus status;
     return report.info.EndsWith(kNotStoredNote) ||
-           (FolderPath(logFolder, MessageFileName(report.messageDigits), path) &&
-            platform::ReadItemStatus(SystemPath(path), status));
+           (files::JoinPath(logFolder, MessageFileName(report.messageDigits), path) && files::Exists(path));
 }
 
 // The change a report makes: a record for the first failure ("F") of a kept message;
