@@ -2,6 +2,7 @@
 
 #include "files/file_calls.h"
 #include "host/four_char_code.h"
+#include "mail/message_file_name.h"
 #include "tags/failed_mail_log.h"
 #include "tags/html_escape.h"
 #include "tags/posted_ids.h"
@@ -12,7 +13,7 @@ namespace {
 // The id of a message file's name, or false for any other entry of the folder.
 bool MessageFileId(const KRIString& name, bool isFolder, KRIString& id) {
     if (isFolder || !name.StartsWith(kMessageFilePrefix)) return false;
-    id = name.Substring(KRIString(kMessageFilePrefix).Length());
+    id = name.Substring(kMessageFilePrefixLength);
     return IsMessageId(id);
 }
 
@@ -31,7 +32,7 @@ std::uint32_t AppendUnloggedMessages(AdminScreen& screen) {
                               UnableTo("search the"));
         if (result != code::kOk) return false;
         if (SelectionCount(screen.request, screen.handle) == 0)
-            items += KRIString("\r\n<li>") + HtmlEscaped(MessageFileName(id)) + "</li>";
+            items += KRIString("\r\n<li>") + HtmlEscaped(StoredMessageName(id)) + "</li>";
         return true;
     });
     if (result != code::kOk) return result;
