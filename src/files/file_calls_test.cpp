@@ -14,23 +14,11 @@
 namespace kri {
 namespace {
 
-using platform::TestFolder;
 using testing::Native;
-using testing::PathIn;
 using testing::StdString;
 using testing::Text;
 
-class FileCallsTest : public ::testing::Test {
- protected:
-    void SetUp() override {
-        ASSERT_TRUE(folder_.IsMade());
-        std::filesystem::create_directories(folder_.Path(Native("data/sub")));
-        folder_.Write(Native("data/note.txt"), "note");
-    }
-    KRIString In(const std::string& name) const { return PathIn(folder_, name); }
-
-    TestFolder folder_;
-};
+using FileCallsTest = testing::DataFolderTest;
 
 // A NUL inside a path would let the system act on the item its first part names.
 KRIString WithNul(const KRIString& path) { return path + KRIString("\0/x", 3); }
