@@ -50,7 +50,8 @@ KRIString LoadLoginFiles(const KRIString& mailServer, const KRIString& moduleFol
     if (!ParseMailServer(mailServer, server) || server.security == MailSecurity::kPlain) return KRIString();
     KRIString path;
     if (!caFile.IsEmpty()) {
-        if (!files::JoinPath(moduleFolder, caFile, path) || !IsInside(path, moduleFolder)) return CAFileUnreadableText(caFile);
+        if (!files::JoinPath(moduleFolder, caFile, path) || !IsInside(path, moduleFolder))
+            return CAFileUnreadableText(caFile);
         options.caFile = path;
     }
     if (server.user.IsEmpty()) return KRIString();
