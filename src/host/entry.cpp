@@ -4,6 +4,7 @@
 // (exhausted memory) is answered with 'MUnk' and, while a tag is served, an error report
 // built without allocating.
 #include <cstdint>
+#include <type_traits>
 
 #include "foundation/memory.h"
 #include "foundation/text_string.h"
@@ -23,6 +24,9 @@ namespace {
 // How long unloading waits for running mail threads, whose waits it cuts short: they
 // end in well under a second, and a server waits no more than 10 s for 'MTrm'.
 constexpr std::uint32_t kMailThreadWaitMs = 9000;
+
+// The request's allocator pair is handed to the memory layer as it is.
+static_assert(std::is_same_v<KRIAllocate, HostAllocate> && std::is_same_v<KRIRelease, HostRelease>);
 
 std::uint32_t Initialize(KRIRequest& request) {
     SetHostAllocator(request.allocate, request.release);
