@@ -10,7 +10,7 @@
 
 #include "foundation/text_string.h"
 #include "host/kri_request.h"
-#include "tags/tag_table.h"
+#include "tags/tag_record.h"
 
 namespace kri {
 

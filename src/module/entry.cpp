@@ -15,8 +15,8 @@
 #include "host/kri_request.h"
 #include "host/module_identity.h"
 #include "mail/mail_threads.h"
-#include "tags/administration.h"
-#include "tags/tag_table.h"
+#include "module/administration.h"
+#include "module/tag_table.h"
 
 namespace kri {
 namespace {

@@ -1,4 +1,4 @@
-#include "tags/tag_table.h"
+#include "module/tag_table.h"
 
 #include "tags/argument_tags.h"
 #include "tags/button_tag.h"

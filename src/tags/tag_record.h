@@ -1,8 +1,9 @@
-// The module's tags: one static table of (name key, handler) that the entry's dispatch
-// and the preferences page both walk. Nothing else lists the tags. The table ends with a
-// record whose handler is null.
+// What the module keeps of each of its tags: the tag's name key and the handler that
+// serves it. The module's table of these records lives above the tags, in
+// module/tag_table.h; the pieces here that walk the tags (the preferences page) are
+// handed the table. The tag lists end with a record whose handler is null.
 //
-// Thread rules: built when the module is loaded, read-only afterwards.
+// Thread rules: a record is constant once made.
 #pragma once
 
 #include <cstdint>
@@ -21,8 +22,5 @@ struct TagRecord {
     KRINameKey key;  // case-insensitive key of the tag's name
     TagHandler handler;
 };
-
-// The tags in table order, ended by a record with a null handler.
-const TagRecord* TagTable();
 
 }  // namespace kri

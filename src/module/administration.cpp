@@ -1,8 +1,8 @@
-#include "tags/administration.h"
+#include "module/administration.h"
 
+#include "module/tag_table.h"
 #include "tags/status_report_action.h"
 #include "tags/tag_enablement_page.h"
-#include "tags/tag_table.h"
 
 namespace kri {
 namespace {
