@@ -1,7 +1,7 @@
 // What the module keeps of each of its tags: the tag's name key and the handler that
 // serves it. The module's table of these records lives above the tags, in
 // module/tag_table.h; the pieces here that walk the tags (the preferences page) are
-// handed the table. The tag lists end with a record whose handler is null.
+// handed the table.
 //
 // Thread rules: a record is constant once made.
 #pragma once
@@ -20,7 +20,7 @@ using TagHandler = std::uint32_t (*)(KRIRequest& request, KRIString& output);
 
 struct TagRecord {
     KRINameKey key;  // case-insensitive key of the tag's name
-    TagHandler handler;
+    TagHandler handler;  // never null
 };
 
 }  // namespace kri
