@@ -29,8 +29,7 @@ namespace {
 constexpr std::uint32_t kMailThreadWaitMs = 9000;
 
 // The request's allocator pair is handed to the memory layer as it is.
-static_assert(std::is_same_v<KRIAllocate, HostAllocate> &&
-              std::is_same_v<KRIRelease, HostRelease>);
+static_assert(std::is_same_v<KRIAllocate, HostAllocate> && std::is_same_v<KRIRelease, HostRelease>);
 
 std::uint32_t Initialize(KRIRequest& request) {
     SetHostAllocator(request.allocate, request.release);

@@ -19,7 +19,7 @@ namespace kri {
 using TagHandler = std::uint32_t (*)(KRIRequest& request, KRIString& output);
 
 struct TagRecord {
-    KRINameKey key;  // case-insensitive key of the tag's name
+    KRINameKey key;      // case-insensitive key of the tag's name
     TagHandler handler;  // never null
 };
 
