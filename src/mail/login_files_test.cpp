@@ -2,16 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "crypto/test_bytes.h"
 #include "files/file_calls.h"
 #include "platform/test_folder.h"
 #include "platform/test_links.h"
-
-#if !defined(_WIN32)
-#include <sys/stat.h>
-#endif
 
 namespace kri {
 namespace {
@@ -102,7 +99,9 @@ TEST_F(LoginFilesTest, ACAFileInsideTheFolderIsNamedInFull) {
 
 #if !defined(_WIN32)
 TEST_F(LoginFilesTest, APasswordFileOthersCanReadIsRefused) {
-    ASSERT_EQ(chmod(module_.Write("pw", "s3cret").c_str(), 0644), 0);
+    namespace fs = std::filesystem;
+    fs::permissions(module_.Write("pw", "s3cret"), fs::perms::owner_read | fs::perms::owner_write |
+                                                       fs::perms::group_read | fs::perms::others_read);
     EXPECT_EQ(StdString(Load(kLogin, "pw")), "Password file can be read by other accounts (pw)");
     EXPECT_EQ(StdString(options_.password), "");
 }

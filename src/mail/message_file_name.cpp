@@ -1,6 +1,6 @@
 #include "mail/message_file_name.h"
 
-#include "foundation/day_number.h"
+#include "datetime/day_number.h"
 #include "foundation/text_utilities.h"
 
 namespace kri {
