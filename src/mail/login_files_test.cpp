@@ -6,7 +6,7 @@
 #include <string>
 
 #include "crypto/test_bytes.h"
-#include "platform/file_handle.h"
+#include "files/file_calls.h"
 #include "platform/test_folder.h"
 #include "platform/test_links.h"
 
@@ -21,12 +21,7 @@ constexpr char kLogin[] = "smtp://site@mail.example";
 
 // Writes a file only the process's account may read, as a site owner should.
 void WritePrivate(const std::string& path, const std::string& text) {
-    platform::FileHandle file = platform::OpenFile(platform::PathView(path), platform::FileAccess::kWrite,
-                                                   platform::FileCreation::kCreateNew, platform::FileSharing::kNone,
-                                                   platform::FilePermissions::kOwnerOnly);
-    ASSERT_TRUE(file.IsValid());
-    ASSERT_EQ(platform::WriteAt(file, 0, text.data(), text.size()), std::ptrdiff_t(text.size()));
-    platform::Close(file);
+    ASSERT_TRUE(files::CreatePrivateFile(TextOf(path), text.data(), text.size()));
 }
 
 class LoginFilesTest : public ::testing::Test {
