@@ -5,6 +5,7 @@
 #include "foundation/delimited_list.h"
 #include "host/four_char_code.h"
 #include "mail/mail_server.h"
+#include "mail/message_file_name.h"
 #include "mail/message_store.h"
 #include "tags/failed_mail_log.h"
 #include "tags/html_escape.h"
@@ -46,7 +47,7 @@ KRIString HeaderRow(const EditedHeader& header, const KRIString& value) {
 KRIString StoredBody(const AdminScreen& screen, const KRIString& messageId) {
     KRIString content;
     if (!IsMessageId(messageId) ||
-        !ReadStoredMessage(screen.logFolder, MessageFileName(messageId), content))
+        !ReadStoredMessage(screen.logFolder, StoredMessageName(messageId), content))
         return KRIString();
     const KRIDelimitedList lines(content, "\r\n");
     KRIString body;
