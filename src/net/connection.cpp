@@ -5,7 +5,7 @@
 #include "net/connection_limits.h"
 #include "platform/deadline.h"
 
-namespace net = kri::platform;
+namespace platform = kri::platform;
 
 namespace {
 
@@ -20,9 +20,9 @@ using kri::platform::TlsStatus;
 // Holds the network started for the length of one lookup.
 class NetworkUse {
  public:
-    NetworkUse() : started_(net::NetworkStart()) {}
+    NetworkUse() : started_(platform::NetworkStart()) {}
     ~NetworkUse() {
-        if (started_) net::NetworkStop();
+        if (started_) platform::NetworkStop();
     }
     NetworkUse(const NetworkUse&) = delete;
     NetworkUse& operator=(const NetworkUse&) = delete;
@@ -37,20 +37,20 @@ int Limit(std::uint32_t ms) { return ms > INT32_MAX ? INT32_MAX : int(ms); }
 
 // How a network call that did not succeed fails the connection; timedOut is the
 // failure its time limit means.
-Failure FailureOf(net::NetResult result, Failure timedOut) {
+Failure FailureOf(platform::NetResult result, Failure timedOut) {
     switch (result) {
-        case net::NetResult::kDone: return Failure::kNone;
-        case net::NetResult::kTimedOut: return timedOut;
-        case net::NetResult::kCancelled: return Failure::kStopped;
-        case net::NetResult::kFailed: break;
+        case platform::NetResult::kDone: return Failure::kNone;
+        case platform::NetResult::kTimedOut: return timedOut;
+        case platform::NetResult::kCancelled: return Failure::kStopped;
+        case platform::NetResult::kFailed: break;
     }
     return Failure::kClosed;
 }
 
 // Sets *why, when asked for, and returns whether result is a success.
-bool Report(net::NetResult result, Failure* why) {
+bool Report(platform::NetResult result, Failure* why) {
     if (why != nullptr) *why = FailureOf(result, Failure::kTimedOut);
-    return result == net::NetResult::kDone;
+    return result == platform::NetResult::kDone;
 }
 
 }  // namespace
@@ -59,8 +59,8 @@ bool KRIConnection::LookupHost(const KRIString& name, KRIAddress& address, Failu
     NetworkUse network;
     std::uint32_t found = 0;
     const int limit = Limit(kri::CurrentConnectionLimits().connectMs);
-    const net::NetResult result =
-        network.Started() ? net::LookupIPv4(name.CStr(), limit, found) : net::NetResult::kFailed;
+    const platform::NetResult result =
+        network.Started() ? platform::LookupIPv4(name.CStr(), limit, found) : platform::NetResult::kFailed;
     if (!Report(result, why)) return false;
     address.Set(found);
     return true;
@@ -68,15 +68,15 @@ bool KRIConnection::LookupHost(const KRIString& name, KRIAddress& address, Failu
 
 std::unique_ptr<KRIConnection> KRIConnection::Connect(const KRIAddress& address, std::uint16_t port,
                                                       Failure* why) {
-    if (!net::NetworkStart()) {
-        Report(net::NetResult::kFailed, why);
+    if (!platform::NetworkStart()) {
+        Report(platform::NetResult::kFailed, why);
         return nullptr;
     }
-    net::SocketHandle socket;
-    const net::NetResult result =
-        net::TcpConnect(address.Value(), port, Limit(kri::CurrentConnectionLimits().connectMs), socket);
+    platform::SocketHandle socket;
+    const platform::NetResult result =
+        platform::TcpConnect(address.Value(), port, Limit(kri::CurrentConnectionLimits().connectMs), socket);
     if (!Report(result, why)) {
-        net::NetworkStop();
+        platform::NetworkStop();
         return nullptr;
     }
     std::unique_ptr<KRIConnection> connection(new KRIConnection(socket, address.Value()));
@@ -87,18 +87,18 @@ std::unique_ptr<KRIConnection> KRIConnection::Connect(const KRIAddress& address,
 bool KRIConnection::LocalHostName(KRIString& name, Failure* why) {
     NetworkUse network;
     char buffer[kHostNameSize];
-    const net::NetResult result =
+    const platform::NetResult result =
         network.Started()
-            ? net::LocalHostName(buffer, sizeof buffer, Limit(kri::CurrentConnectionLimits().connectMs))
-            : net::NetResult::kFailed;
+            ? platform::LocalHostName(buffer, sizeof buffer, Limit(kri::CurrentConnectionLimits().connectMs))
+            : platform::NetResult::kFailed;
     if (!Report(result, why)) return false;
     name = buffer;
     return true;
 }
 
 KRIConnection::~KRIConnection() {
-    net::Close(socket_);
-    net::NetworkStop();
+    platform::Close(socket_);
+    platform::NetworkStop();
 }
 
 bool KRIConnection::SendText(const KRIString& text) {
@@ -111,7 +111,7 @@ bool KRIConnection::SendText(const KRIString& text) {
 bool KRIConnection::SendBytes(const char* data, std::size_t size) {
     const int stall = Limit(kri::CurrentConnectionLimits().sendMs);
     if (!tls_) {
-        failure_ = FailureOf(net::Send(socket_, data, size, stall), Failure::kSendTimedOut);
+        failure_ = FailureOf(platform::Send(socket_, data, size, stall), Failure::kSendTimedOut);
         return failure_ == Failure::kNone;
     }
     while (size > 0) {
@@ -124,16 +124,16 @@ bool KRIConnection::SendBytes(const char* data, std::size_t size) {
     return true;
 }
 
-bool KRIConnection::StartTls(net::TlsOptions options) {
+bool KRIConnection::StartTls(platform::TlsOptions options) {
     if (tls_ || failure_ != Failure::kNone) return false;
     // After STARTTLS's 220 the server waits for the handshake: plain text from it now
     // is an attempt to slip replies in under the coming TLS.
     if (!replyPending_) CheckNothingUnrequested();
     if (failure_ != Failure::kNone) return false;
     options.serverAddress = address_;
-    tls_ = std::make_unique<net::TlsClient>();
+    tls_ = std::make_unique<platform::TlsClient>();
     if (!tls_->Start(options)) return FailTls();
-    const std::int64_t deadline = net::DeadlineAfter(Limit(kri::CurrentConnectionLimits().connectMs));
+    const std::int64_t deadline = platform::DeadlineAfter(Limit(kri::CurrentConnectionLimits().connectMs));
     char block[kReadBlock];
     for (;;) {
         const TlsStatus status = tls_->Handshake();
@@ -141,8 +141,8 @@ bool KRIConnection::StartTls(net::TlsOptions options) {
         if (status == TlsStatus::kDone) return true;
         if (status != TlsStatus::kWantInput) return FailTls();
         std::size_t received = 0;
-        const net::NetResult result =
-            net::Receive(socket_, block, sizeof block, net::MillisecondsLeft(deadline), received);
+        const platform::NetResult result =
+            platform::Receive(socket_, block, sizeof block, platform::MillisecondsLeft(deadline), received);
         failure_ = FailureOf(result, Failure::kTimedOut);
         if (failure_ != Failure::kNone) return false;
         if (received == 0) {
@@ -164,7 +164,7 @@ void KRIConnection::CloseTls() {
 bool KRIConnection::FlushTls(int stallMs) {
     char block[kReadBlock];
     while (const std::size_t n = tls_->TakeOutgoing(block, sizeof block)) {
-        failure_ = FailureOf(net::Send(socket_, block, n, stallMs), Failure::kSendTimedOut);
+        failure_ = FailureOf(platform::Send(socket_, block, n, stallMs), Failure::kSendTimedOut);
         if (failure_ != Failure::kNone) return false;
     }
     return true;
@@ -192,7 +192,7 @@ bool KRIConnection::FailTls() {
 
 bool KRIConnection::ReadReply() {
     if (!replyPending_ || failure_ != Failure::kNone) return false;
-    const std::int64_t deadline = net::DeadlineAfter(Limit(kri::CurrentConnectionLimits().replyMs));
+    const std::int64_t deadline = platform::DeadlineAfter(Limit(kri::CurrentConnectionLimits().replyMs));
     for (;;) {
         const kri::SmtpReplyScan scan = kri::ScanSmtpReply(input_.CStr(), input_.Length());
         if (scan.fault != kri::ReplyFault::kNone) {
@@ -222,7 +222,7 @@ bool KRIConnection::ReadReply() {
 
 bool KRIConnection::ReadUntilClosed() {
     if (!replyPending_ || failure_ != Failure::kNone) return false;
-    const std::int64_t deadline = net::DeadlineAfter(Limit(kri::CurrentConnectionLimits().replyMs));
+    const std::int64_t deadline = platform::DeadlineAfter(Limit(kri::CurrentConnectionLimits().replyMs));
     while (input_.Length() < kMaxResponseBytes && ReceiveMore(deadline)) {
     }
     const bool closed = failure_ == Failure::kClosed;
@@ -246,9 +246,10 @@ bool KRIConnection::ReceiveMore(std::int64_t deadline) {
 }
 
 bool KRIConnection::ReceiveRaw(char* block, std::size_t size, std::int64_t deadline, std::size_t& received) {
-    const net::NetResult result = net::Receive(socket_, block, size, net::MillisecondsLeft(deadline), received);
+    const platform::NetResult result =
+        platform::Receive(socket_, block, size, platform::MillisecondsLeft(deadline), received);
     failure_ = FailureOf(result, Failure::kTimedOut);
-    if (result == net::NetResult::kDone && received == 0) failure_ = Failure::kClosed;
+    if (result == platform::NetResult::kDone && received == 0) failure_ = Failure::kClosed;
     return failure_ == Failure::kNone;
 }
 
@@ -259,8 +260,8 @@ void KRIConnection::CheckNothingUnrequested() {
     }
     char block[kReadBlock];
     std::size_t received = 0;
-    const net::NetResult result = net::Receive(socket_, block, sizeof block, 0, received);
-    if (result == net::NetResult::kTimedOut) return;
+    const platform::NetResult result = platform::Receive(socket_, block, sizeof block, 0, received);
+    if (result == platform::NetResult::kTimedOut) return;
     failure_ = FailureOf(result, Failure::kTimedOut);
     if (failure_ != Failure::kNone) return;
     if (received == 0) {
