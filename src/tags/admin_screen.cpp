@@ -64,8 +64,9 @@ std::uint32_t ReadRecordId(AdminScreen& screen, bool required, const char* expla
     KRIString text("0");
     const std::uint32_t result = ReadPosted(screen, admin_field::kRecordId, required, IsRecordId,
                                             "record", explanation, text);
-    if (result == code::kOk) ParseRecordNumber(text, record);
-    return result;
+    if (result != code::kOk) return result;
+    ParseRecordNumber(text, record);
+    return code::kOk;
 }
 
 std::uint32_t ReadMessageId(AdminScreen& screen, bool required, const char* explanation,
@@ -87,7 +88,8 @@ std::uint32_t ReadPage(AdminScreen& screen, const char* field, bool required,
 std::uint32_t ChooseLoggedMessage(AdminScreen& screen, const char* explanation, RecordNumber& record,
                                   KRIString& messageId) {
     std::uint32_t result = ReadRecordId(screen, true, explanation, record);
-    if (result == code::kOk) result = MoveToLogRecord(screen, record);
+    if (result != code::kOk) return result;
+    result = MoveToLogRecord(screen, record);
     if (result != code::kOk) return result;
     const KRIDecimal logged = FieldGetDecimal(screen.request, screen.handle, failed_mail_log::kMessageId);
     messageId = logged.ToText();

@@ -18,9 +18,10 @@ std::uint32_t ShowDeleteConfirmation(AdminScreen& screen) {
     KRIString messageId;
     std::int32_t page = 1;
     std::uint32_t result = ReadRecordId(screen, true, kChooseForDeletion, record);
-    if (result == code::kOk) result = ReadMessageId(screen, true, kChooseForDeletion, messageId);
-    if (result == code::kOk)
-        result = ReadPage(screen, admin_field::kPage, true, kChooseForDeletion, page);
+    if (result != code::kOk) return result;
+    result = ReadMessageId(screen, true, kChooseForDeletion, messageId);
+    if (result != code::kOk) return result;
+    result = ReadPage(screen, admin_field::kPage, true, kChooseForDeletion, page);
     if (result != code::kOk) return result;
     KRIString& out = screen.output;
     out +=

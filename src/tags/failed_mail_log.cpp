@@ -138,8 +138,7 @@ std::uint32_t OpenFailedMailLog(KRIRequest& request, DatabaseHandle& handle) {
         return code::kUnknownError;
     }
     result = EnsureLogLayout(request, handle);
-    if (result == code::kOk) return code::kOk;
-    DatabaseEnd(request);
+    if (result != code::kOk) DatabaseEnd(request);
     return result;
 }
 
