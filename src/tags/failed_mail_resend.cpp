@@ -91,7 +91,8 @@ std::uint32_t Resend(AdminScreen& screen) {
     RecordNumber record = 0;
     KRIString messageId;
     const std::uint32_t result = ChooseLoggedMessage(screen, kChooseAnother, record, messageId);
-    return result == code::kOk ? StartResend(screen, messageId, true) : result;
+    if (result != code::kOk) return result;
+    return StartResend(screen, messageId, true);
 }
 
 std::uint32_t ShowNotice(AdminScreen& screen) {
@@ -133,7 +134,8 @@ std::uint32_t ResendByMessageId(AdminScreen& screen, const KRIString& messageId)
 
 std::uint32_t ResendMessage(AdminScreen& screen) {
     const std::uint32_t result = Resend(screen);
-    return result == code::kOk ? ShowNotice(screen) : result;
+    if (result != code::kOk) return result;
+    return ShowNotice(screen);
 }
 
 }  // namespace kri
