@@ -49,6 +49,17 @@ KRIString SubmitButton(const char* name, const char* value) {
     return KRIString("<input type=\"submit\" name=\"") + name + "\" value=\"" + value + "\">";
 }
 
+KRIString CentredBoxStart(bool centredContent) {
+    return KRIString("\r\n<table border=\"0\" cellpadding=\"4\" cellspacing=\"0\" align=\"center\"><tr><td") +
+           (centredContent ? " align=\"center\">" : ">");
+}
+
+KRIString CentredBoxEnd() { return "\r\n</td></tr></table>"; }
+
+KRIString CentredFormStart(const AdminScreen& screen) { return CentredBoxStart(true) + FormStart(screen); }
+
+KRIString CentredFormEnd() { return KRIString("</form>") + CentredBoxEnd(); }
+
 KRIString NumberText(std::int32_t value) { return RadixFormatSigned(value, 10, 1); }
 
 KRIString RecordNumberText(RecordNumber record) { return RadixFormat(record, 10, 1); }

@@ -92,12 +92,11 @@ std::uint32_t ShowEditScreen(AdminScreen& screen) {
     if (result != code::kOk) return result;
     result = MoveToLogRecord(screen, record);
     if (result != code::kOk) return result;
-    screen.output +=
-        "\r\n<table border=\"0\" cellpadding=\"4\" cellspacing=\"0\" align=\"center\"><tr><td>";
+    screen.output += CentredBoxStart(false);
     const KRIString messageId = FieldGetDecimal(screen.request, screen.handle, kMessageId).ToText();
     AppendForm(screen, record, messageId, page);
     screen.output += "\r\n<p>Message text:</p>\r\n<pre>" + StoredBody(screen, messageId) + "</pre>";
-    screen.output += "\r\n</td></tr></table>";
+    screen.output += CentredBoxEnd();
     return code::kOk;
 }
 

@@ -100,10 +100,7 @@ std::uint32_t ShowNotice(AdminScreen& screen) {
     const std::uint32_t result = ReadPage(screen, admin_field::kPage, true, kChooseAnother, page);
     if (result != code::kOk) return result;
     KRIString& out = screen.output;
-    out +=
-        "\r\n<table border=\"0\" cellpadding=\"4\" cellspacing=\"0\" align=\"center\"><tr><td "
-        "align=\"center\">";
-    out += FormStart(screen);
+    out += CentredFormStart(screen);
     out +=
         "\r\n<p><b>The message is now being resent.  If successful, the message will be removed "
         "from "
@@ -111,7 +108,7 @@ std::uint32_t ShowNotice(AdminScreen& screen) {
     out += HiddenInput(admin_field::kPage, NumberText(page));
     out += HiddenInput(admin_field::kAction, "PostSend");
     out += "\r\n<p>" + SubmitButton("Continue", "Continue") + "</p>";
-    out += "</form>\r\n</td></tr></table>";
+    out += CentredFormEnd();
     return code::kOk;
 }
 
