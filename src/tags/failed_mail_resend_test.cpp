@@ -18,9 +18,12 @@ using test::AdminDesk;
 
 const std::string kNotice = "The message is now being resent.";
 
+// Ample for the stop of the mail work to end every mail thread.
+constexpr std::uint32_t kStopWaitMs = 9000;
+
 class FailedMailResend : public ::testing::Test {
  protected:
-    void SetUp() override { WaitForMailThreads(9000); }
+    void SetUp() override { WaitForMailThreads(kStopWaitMs); }
     void TearDown() override { ResumeMailThreads(); }
 };
 
