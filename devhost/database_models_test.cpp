@@ -9,6 +9,7 @@
 #include <initializer_list>
 #include <memory>
 #include <string>
+#include <tuple>
 
 #include "call_context.h"
 #include "host/database_calls.h"
@@ -160,7 +161,8 @@ const Case kCases[] = {
          EXPECT_EQ(kri::DatabaseFieldCount(r, handle), 3u);
          kri::DatabaseClose(r, handle);
          ASSERT_EQ(kri::DatabaseOpen(r, kLog, code::kAccessExclusive, handle), code::kOk);
-         EXPECT_EQ(kri::DatabaseAddField(r, handle, "Status", kTextDescriptor), code::kInvalidParameterValue);
+         EXPECT_EQ(kri::DatabaseAddField(r, handle, "Status", kTextDescriptor),
+                   code::kInvalidParameterValue);
          EXPECT_EQ(kri::DatabaseAddField(r, handle, kRecordNumberField, kTextDescriptor),
                    code::kInvalidParameterValue);
          EXPECT_EQ(kri::DatabaseFieldCount(r, handle), 3u);

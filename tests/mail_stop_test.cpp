@@ -112,7 +112,9 @@ TEST(MailStop, UnloadingRightAfterTerminateEndsCleanly) {
     ASSERT_NE(module, nullptr);
     test::SilentServer silent;
     test::ScratchFolder data;
-    EXPECT_EQ(test::RunProgram({probe, module, silent.Address(), data.Path(), std::to_string(kStalledMessages)}), 0);
+    EXPECT_EQ(test::RunProgram({probe, module, silent.Address(), data.Path(),
+                                std::to_string(kStalledMessages)}),
+              0);
     EXPECT_EQ(silent.Connections(), kDeliveryThreads);
     std::size_t waiting = 0;
     std::error_code error;

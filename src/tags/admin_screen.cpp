@@ -50,13 +50,16 @@ KRIString SubmitButton(const char* name, const char* value) {
 }
 
 KRIString CentredBoxStart(bool centredContent) {
-    return KRIString("\r\n<table border=\"0\" cellpadding=\"4\" cellspacing=\"0\" align=\"center\"><tr><td") +
+    return KRIString(
+               "\r\n<table border=\"0\" cellpadding=\"4\" cellspacing=\"0\" align=\"center\"><tr><td") +
            (centredContent ? " align=\"center\">" : ">");
 }
 
 KRIString CentredBoxEnd() { return "\r\n</td></tr></table>"; }
 
-KRIString CentredFormStart(const AdminScreen& screen) { return CentredBoxStart(true) + FormStart(screen); }
+KRIString CentredFormStart(const AdminScreen& screen) {
+    return CentredBoxStart(true) + FormStart(screen);
+}
 
 KRIString CentredFormEnd() { return KRIString("</form>") + CentredBoxEnd(); }
 

@@ -115,7 +115,8 @@ TEST_F(FailedMailResend, ScreensSitInTheCentredBox) {
         EXPECT_EQ(desk.Run(), code::kOk) << c.name;
         EXPECT_EQ(desk.html.substr(0, c.start.size()), c.start) << c.name << ": " << desk.html;
         ASSERT_GE(desk.html.size(), c.finish.size()) << c.name;
-        EXPECT_EQ(desk.html.substr(desk.html.size() - c.finish.size()), c.finish) << c.name << ": " << desk.html;
+        EXPECT_EQ(desk.html.substr(desk.html.size() - c.finish.size()), c.finish)
+            << c.name << ": " << desk.html;
     }
 }
 
