@@ -20,6 +20,7 @@
 #include "form_fields.h"
 #include "mail/kri_http_request.h"
 #include "mail/report_token.h"
+#include "mail/status_report_format.h"
 
 namespace {
 
@@ -64,14 +65,14 @@ std::vector<kri::ReportField> FieldsOf(std::string_view rest) {
 void CheckBodyReadsBack(const std::vector<kri::ReportField>& fields, const KRIString& token) {
     KRIHttpRequest request;
     for (const kri::ReportField& field : fields) request.AddFormField(field.name, field.value);
-    request.AddFormField(kri::kReportTokenField, token);
+    request.AddFormField(kri::status_report::kToken, token);
     const devhost::FormFields read = devhost::ParseUrlEncoded(Bytes(request.FormData()));
     Require(read.size() == fields.size() + 1);
     for (std::size_t i = 0; i < fields.size(); ++i) {
         Require(read[i].name == Bytes(fields[i].name));
         Require(read[i].value == Bytes(fields[i].value));
     }
-    Require(read.back().name == kri::kReportTokenField);
+    Require(read.back().name == kri::status_report::kToken);
     Require(read.back().value == Bytes(token));
 }
 

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 
 #include "files/file_specification.h"
@@ -12,23 +11,11 @@
 namespace kri {
 namespace {
 
-using platform::TestFolder;
 using testing::Native;
-using testing::PathIn;
 using testing::StdString;
 using testing::Text;
 
-class FileSystemItemTest : public ::testing::Test {
- protected:
-    void SetUp() override {
-        ASSERT_TRUE(folder_.IsMade());
-        std::filesystem::create_directories(folder_.Path(Native("data/sub")));
-        folder_.Write(Native("data/note.txt"), "note");
-    }
-    KRIString In(const std::string& name) const { return PathIn(folder_, name); }
-
-    TestFolder folder_;
-};
+using FileSystemItemTest = testing::DataFolderTest;
 
 TEST_F(FileSystemItemTest, Kinds) {
     struct Case {

@@ -1,6 +1,7 @@
 // The view of a text the platform layer is given as a path (platform/path.h): all of its
-// bytes, so that a NUL inside names nothing instead of the item its first part names. The
-// files folder, the mail store and the tags hand every path to the system through it.
+// bytes, so that a NUL inside names nothing instead of the item its first part names.
+// Every path of the files folder reaches the system through it, and every other folder
+// reaches the disk through the files folder.
 //
 // Thread rules: pure function; the view is valid while the text is unchanged.
 #pragma once

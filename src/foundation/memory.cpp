@@ -11,8 +11,8 @@ namespace {
 constexpr std::size_t kHeaderSize = alignof(std::max_align_t);
 
 // Written once at 'MIni', read by every thread afterwards.
-std::atomic<KRIAllocate> hostAllocate{nullptr};
-std::atomic<KRIRelease> hostRelease{nullptr};
+std::atomic<HostAllocate> hostAllocate{nullptr};
+std::atomic<HostRelease> hostRelease{nullptr};
 
 void* MarkBlock(void* raw, std::uint8_t marker) {
     auto* bytes = static_cast<std::uint8_t*>(raw);
@@ -27,8 +27,8 @@ std::size_t BlockHeaderSize() { return kHeaderSize; }
 void* AllocateBlock(std::size_t n) {
     if (n > SIZE_MAX - kHeaderSize) throw KRIObject::MemoryAllocationFailure();
     const std::size_t total = n + kHeaderSize;
-    if (KRIAllocate allocate = hostAllocate.load(std::memory_order_acquire)) {
-        void* raw = allocate(KRIWord(total));
+    if (HostAllocate allocate = hostAllocate.load(std::memory_order_acquire)) {
+        void* raw = allocate(std::uintptr_t(total));
         return raw ? MarkBlock(raw, kHostBlockMarker) : nullptr;
     }
     void* raw = std::malloc(total);
@@ -47,7 +47,7 @@ void ReleaseBlock(void* block) {
     std::free(raw);
 }
 
-void SetHostAllocator(KRIAllocate allocate, KRIRelease release) {
+void SetHostAllocator(HostAllocate allocate, HostRelease release) {
     if (!allocate || !release) return;
     hostRelease.store(release, std::memory_order_release);
     hostAllocate.store(allocate, std::memory_order_release);

@@ -16,9 +16,15 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "host/kri_request.h"
-
 namespace kri {
+
+// The allocator pair the host hands over at 'MIni', in the C calling convention of the
+// host's callbacks: allocate returns a block of at least the given byte count or null;
+// release takes back a block that allocate returned.
+extern "C" {
+typedef void* (*HostAllocate)(std::uintptr_t byteCount);
+typedef void (*HostRelease)(void* block);
+}
 
 // Origin markers stored in the byte before each caller block.
 inline constexpr std::uint8_t kHostBlockMarker = 0x55;
@@ -33,7 +39,7 @@ void ReleaseBlock(void* block);
 
 // Installs the host's allocator pair. A pair with a missing entry is not installed, so
 // no host block is ever left without a way back to the host.
-void SetHostAllocator(KRIAllocate allocate, KRIRelease release);
+void SetHostAllocator(HostAllocate allocate, HostRelease release);
 
 // The number of bytes AllocateBlock adds in front of each block.
 std::size_t BlockHeaderSize();

@@ -16,7 +16,7 @@ struct RecordingHost {
     static inline std::set<void*> live;
     static inline std::size_t lastRequest = 0;
     static inline bool refuse = false;
-    static void* Allocate(KRIWord n) {
+    static void* Allocate(std::uintptr_t n) {
         lastRequest = n;
         if (refuse) return nullptr;
         void* p = std::malloc(n);

@@ -11,6 +11,7 @@
 #include "mail/smtp_conversation.h"
 #include "mail/smtp_outcome.h"
 #include "mail/status_report.h"
+#include "mail/status_report_format.h"
 
 std::unique_ptr<KRIEmail> KRIEmail::FromOutbox(const KRIString& path, const KRIString& logFolder) {
     std::unique_ptr<KRIEmail> email(new KRIEmail(kri::OutboxEntry()));
@@ -69,26 +70,28 @@ void KRIEmail::StoreAndReportFailure(const KRIString& outcome) {
     // Kept in the log folder, or nowhere: either way the outbox is done with it.
     claim_.Remove();
     if (fields.reportAddress.IsEmpty()) return;
+    using namespace kri::status_report;
     kri::StatusReport report;
-    report.Add("MessageID", name);
-    report.Add("Status", "F");
-    report.Add("SMTPServer", fields.mailServer);
-    report.Add("From", fields.from);
-    report.Add("ReplyTo", fields.replyTo);
-    report.Add("To", fields.to);
-    report.Add("CC", fields.cc);
-    report.Add("BCC", fields.bcc);
-    report.Add("Subject", fields.subject);
-    report.Add("Info", stored ? outcome : outcome + kri::kNotStoredNote);
+    report.Add(kMessageId, name);
+    report.Add(kStatus, kFailed);
+    report.Add(kSmtpServer, fields.mailServer);
+    report.Add(kFrom, fields.from);
+    report.Add(kReplyTo, fields.replyTo);
+    report.Add(kTo, fields.to);
+    report.Add(kCc, fields.cc);
+    report.Add(kBcc, fields.bcc);
+    report.Add(kSubject, fields.subject);
+    report.Add(kInfo, stored ? outcome : outcome + kNotStoredNote);
     report.Seal(fields.logFolder, entry_.attempt);
     report.Post(fields.reportAddress);
 }
 
 void KRIEmail::ReportResent() const {
     if (entry_.fields.reportAddress.IsEmpty()) return;
+    using namespace kri::status_report;
     kri::StatusReport report;
-    report.Add("MessageID", entry_.fields.messageFile);
-    report.Add("Status", "S");
+    report.Add(kMessageId, entry_.fields.messageFile);
+    report.Add(kStatus, kResent);
     report.Seal(entry_.fields.logFolder, entry_.attempt);
     report.Post(entry_.fields.reportAddress);
 }

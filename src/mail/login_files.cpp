@@ -1,17 +1,13 @@
 #include "mail/login_files.h"
 
 #include "crypto/secure_wipe.h"
-#include "files/system_path.h"
-#include "mail/folder_path.h"
+#include "files/file_reader.h"
+#include "files/join_path.h"
 #include "mail/server_address.h"
 #include "mail/smtp_outcome.h"
-#include "platform/file_handle.h"
-#include "platform/private_file.h"
 
 namespace kri {
 namespace {
-
-namespace fs = platform;
 
 // No password is this long; a larger file is not a password file.
 constexpr std::uint32_t kMaxPasswordBytes = 1024;
@@ -19,15 +15,15 @@ constexpr std::uint32_t kMaxPasswordBytes = 1024;
 enum class Read { kDone, kUnreadable, kShared };
 
 Read ReadPassword(const KRIString& path, const KRIString& folder, KRIString& password) {
-    fs::FileHandle file = fs::OpenFileInside(SystemPath(folder), SystemPath(path), fs::FileSharing::kReaders);
-    if (!file.IsValid()) return Read::kUnreadable;
+    files::FileReader file;
+    if (!file.OpenInside(folder, path)) return Read::kUnreadable;
     Read result = Read::kShared;
     std::uint64_t size = 0;
-    if (fs::IsPrivateFile(file)) {
+    if (file.IsPrivate()) {
         result = Read::kUnreadable;
         char bytes[kMaxPasswordBytes];
         std::ptrdiff_t got = -1;
-        if (fs::FileSize(file, size) && size <= kMaxPasswordBytes) got = fs::ReadAt(file, 0, bytes, size_t(size));
+        if (file.Size(size) && size <= kMaxPasswordBytes) got = file.ReadAt(0, bytes, size_t(size));
         if (got >= 0 && std::uint64_t(got) == size) {
             while (got > 0 && (bytes[got - 1] == '\r' || bytes[got - 1] == '\n')) --got;
             password.Reserve(std::uint32_t(got));
@@ -36,15 +32,12 @@ Read ReadPassword(const KRIString& path, const KRIString& folder, KRIString& pas
         }
         SecureWipe(bytes, sizeof bytes);
     }
-    fs::Close(file);
     return result;
 }
 
 bool IsInside(const KRIString& path, const KRIString& folder) {
-    fs::FileHandle file = fs::OpenFileInside(SystemPath(folder), SystemPath(path), fs::FileSharing::kReaders);
-    const bool inside = file.IsValid();
-    fs::Close(file);
-    return inside;
+    files::FileReader file;
+    return file.OpenInside(folder, path);
 }
 
 }  // namespace
@@ -57,12 +50,13 @@ KRIString LoadLoginFiles(const KRIString& mailServer, const KRIString& moduleFol
     if (!ParseMailServer(mailServer, server) || server.security == MailSecurity::kPlain) return KRIString();
     KRIString path;
     if (!caFile.IsEmpty()) {
-        if (!FolderPath(moduleFolder, caFile, path) || !IsInside(path, moduleFolder)) return CAFileUnreadableText(caFile);
+        if (!files::JoinPath(moduleFolder, caFile, path) || !IsInside(path, moduleFolder))
+            return CAFileUnreadableText(caFile);
         options.caFile = path;
     }
     if (server.user.IsEmpty()) return KRIString();
     if (passwordFile.IsEmpty()) return PasswordFileMissingText();
-    if (!FolderPath(moduleFolder, passwordFile, path)) return PasswordFileUnreadableText(passwordFile);
+    if (!files::JoinPath(moduleFolder, passwordFile, path)) return PasswordFileUnreadableText(passwordFile);
     switch (ReadPassword(path, moduleFolder, options.password)) {
         case Read::kDone: return KRIString();
         case Read::kShared: return PasswordFileSharedText(passwordFile);

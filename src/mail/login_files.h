@@ -4,7 +4,7 @@
 //
 // They are read at each delivery, so a resend takes a changed password. The password
 // file must lie inside the module folder once every link is followed and be readable
-// by the server's account alone (platform/private_file.h); it holds the password
+// by the server's account alone (files/file_reader.h); it holds the password
 // alone, and line ends after it are dropped (a file written by echo has one). Nothing
 // read from it is ever named in an outcome text; its bytes are wiped once they are
 // copied into the options.

@@ -2,16 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "crypto/test_bytes.h"
-#include "platform/file_handle.h"
+#include "files/file_calls.h"
 #include "platform/test_folder.h"
 #include "platform/test_links.h"
-
-#if !defined(_WIN32)
-#include <sys/stat.h>
-#endif
 
 namespace kri {
 namespace {
@@ -24,12 +21,7 @@ constexpr char kLogin[] = "smtp://site@mail.example";
 
 // Writes a file only the process's account may read, as a site owner should.
 void WritePrivate(const std::string& path, const std::string& text) {
-    platform::FileHandle file = platform::OpenFile(platform::PathView(path), platform::FileAccess::kWrite,
-                                                   platform::FileCreation::kCreateNew, platform::FileSharing::kNone,
-                                                   platform::FilePermissions::kOwnerOnly);
-    ASSERT_TRUE(file.IsValid());
-    ASSERT_EQ(platform::WriteAt(file, 0, text.data(), text.size()), std::ptrdiff_t(text.size()));
-    platform::Close(file);
+    ASSERT_TRUE(files::CreatePrivateFile(TextOf(path), text.data(), text.size()));
 }
 
 class LoginFilesTest : public ::testing::Test {
@@ -107,7 +99,9 @@ TEST_F(LoginFilesTest, ACAFileInsideTheFolderIsNamedInFull) {
 
 #if !defined(_WIN32)
 TEST_F(LoginFilesTest, APasswordFileOthersCanReadIsRefused) {
-    ASSERT_EQ(chmod(module_.Write("pw", "s3cret").c_str(), 0644), 0);
+    namespace fs = std::filesystem;
+    fs::permissions(module_.Write("pw", "s3cret"), fs::perms::owner_read | fs::perms::owner_write |
+                                                       fs::perms::group_read | fs::perms::others_read);
     EXPECT_EQ(StdString(Load(kLogin, "pw")), "Password file can be read by other accounts (pw)");
     EXPECT_EQ(StdString(options_.password), "");
 }

@@ -1,6 +1,6 @@
 #include "mail/message_file_name.h"
 
-#include "foundation/day_number.h"
+#include "datetime/day_number.h"
 #include "foundation/text_utilities.h"
 
 namespace kri {
@@ -34,21 +34,25 @@ void MessageFileName::Build() {
     digits.ReplaceAll(".", "");
     digits.TrimLeadingSet(" \t\r\n");
     digits.TrimTrailingSet(" \t\r\n");
-    text_ = KRIString("msg") + digits;
+    text_ = KRIString(kMessageFilePrefix) + digits;
     if (text_.Length() > kMaxLength) text_ = text_.Substring(0, kMaxLength);
 }
 
+KRIString StoredMessageName(const KRIString& messageId) { return KRIString(kMessageFilePrefix) + messageId; }
+
 bool IsStoredMessageName(const KRIString& name) {
-    constexpr std::uint32_t kPrefix = 3;
-    if (!name.StartsWith("msg") || name.Length() <= kPrefix || name.Length() > kPrefix + kMaxIdDigits) return false;
+    constexpr std::uint32_t kPrefix = kMessageFilePrefixLength;
+    if (!name.StartsWith(kMessageFilePrefix) || name.Length() <= kPrefix || name.Length() > kPrefix + kMaxIdDigits)
+        return false;
     for (std::uint32_t i = kPrefix; i < name.Length(); ++i)
         if (name.CharAt(i) < '0' || name.CharAt(i) > '9') return false;
     return true;
 }
 
 KRIString UnstoredMessageName(const MessageFileName& moment, std::uint32_t random) {
-    KRIString name = moment.Text().Substring(0, 3 + kStoredDigits);
-    while (name.Length() < 3 + kStoredDigits) name += '0';
+    constexpr std::uint32_t kStoredLength = kMessageFilePrefixLength + kStoredDigits;
+    KRIString name = moment.Text().Substring(0, kStoredLength);
+    while (name.Length() < kStoredLength) name += '0';
     return name + RadixFormat(random % kRandomRange, 10, kRandomDigits);
 }
 

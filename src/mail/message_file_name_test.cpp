@@ -45,6 +45,12 @@ TEST(MessageFileName, StoredNamesAreTheLogFoldersOwn) {
     for (const Case& c : cases) EXPECT_EQ(IsStoredMessageName(c.name), c.valid) << c.name;
 }
 
+// The failed-mail log keeps the digits alone; the file is named by the prefix and them.
+TEST(MessageFileName, StoredNameOfALoggedId) {
+    EXPECT_EQ(StdString(StoredMessageName("245173158541667")), "msg245173158541667");
+    EXPECT_TRUE(IsStoredMessageName(StoredMessageName("1")));
+}
+
 TEST(MessageFileName, UnstoredNamesNeverHaveAStoredNamesDigits) {
     struct Case {
         const char* name;

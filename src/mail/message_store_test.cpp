@@ -2,10 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#if !defined(_WIN32)
-#include <sys/stat.h>
-#endif
-
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -17,6 +13,7 @@
 #include "mail/mail_test_folder.h"
 #include "crypto/test_bytes.h"
 #include "datetime/frozen_server_clock.h"
+#include "platform/test_modes.h"
 
 namespace kri {
 namespace {
@@ -113,10 +110,13 @@ TEST_F(MessageStore, ANameWithANulNamesNoFile) {
 #if !defined(_WIN32)  // Windows has no mode bits; the platform tests check its access lists
 TEST_F(MessageStore, StoredMailIsTheServerAccountsAlone) {
     const KRIString inner = (folder_.Text() + "/log").c_str();
-    const mode_t previous = umask(0);
-    const KRIString name = StoreNewMessage(inner, "x");
-    const bool replaced = ReplaceStoredMessage(inner, name, "y");
-    umask(previous);
+    KRIString name;
+    bool replaced = false;
+    {
+        const platform::ScopedCreationMask nothingMasked(0);
+        name = StoreNewMessage(inner, "x");
+        replaced = ReplaceStoredMessage(inner, name, "y");
+    }
     ASSERT_FALSE(name.IsEmpty());
     ASSERT_TRUE(replaced);
     namespace fs = std::filesystem;

@@ -2,16 +2,13 @@
 
 #include <random>
 
-#include "files/system_path.h"
+#include "files/file_calls.h"
+#include "files/join_path.h"
 #include "foundation/text_utilities.h"
-#include "mail/folder_path.h"
 #include "mail/staged_file.h"
-#include "platform/file_system.h"
 
 namespace kri {
 namespace {
-
-namespace fs = platform;
 
 constexpr char kEntryEnd[] = ".out";
 constexpr char kSetAsideEnd[] = ".bad";
@@ -30,7 +27,7 @@ KRIString NewEntryName() {
 }  // namespace
 
 bool OutboxFolder(const KRIString& logFolder, KRIString& outbox) {
-    return FolderPath(logFolder, kOutboxFolderName, outbox);
+    return files::JoinPath(logFolder, kOutboxFolderName, outbox);
 }
 
 OutboxAdd AddToOutbox(const OutboxEntry& entry, KRIString& path) {
@@ -45,12 +42,11 @@ OutboxAdd AddToOutbox(const OutboxEntry& entry, KRIString& path) {
     for (int draw = 0; draw < (resend ? 1 : kNameDraws); ++draw) {
         const KRIString name = resend ? entry.fields.messageFile + kEntryEnd : NewEntryName();
         if (staged.MoveTo(name)) {
-            FolderPath(outbox, name, path);
+            files::JoinPath(outbox, name, path);
             return OutboxAdd::kAdded;
         }
-        FolderPath(outbox, name, path);
-        fs::ItemStatus status;
-        if (resend && fs::ReadItemStatus(SystemPath(path), status)) return OutboxAdd::kTaken;
+        files::JoinPath(outbox, name, path);
+        if (resend && files::Exists(path)) return OutboxAdd::kTaken;
     }
     return OutboxAdd::kFailed;
 }
@@ -61,45 +57,31 @@ std::vector<KRIString> ListOutbox(const KRIString& logFolder, std::size_t limit)
     if (!OutboxFolder(logFolder, outbox)) return entries;
     RemoveStaleTemporaries(logFolder, kStaleTemporarySeconds);
     RemoveStaleTemporaries(outbox, kStaleTemporarySeconds);
-    fs::FolderReader reader(SystemPath(outbox));
-    fs::FolderEntry found;
     KRIString path;
-    while (entries.size() < limit && reader.Next(found)) {
-        const KRIString name(found.name);
-        if (!found.isFolder && name.EndsWith(kEntryEnd) && FolderPath(outbox, name, path))
-            entries.push_back(path);
-    }
+    files::ListFolder(outbox, [&](const KRIString& name, bool isFolder) {
+        if (entries.size() >= limit) return false;
+        if (!isFolder && name.EndsWith(kEntryEnd) && files::JoinPath(outbox, name, path)) entries.push_back(path);
+        return true;
+    });
     return entries;
 }
 
 bool CancelWaitingResend(const KRIString& logFolder, const KRIString& name) {
     KRIString outbox, path, text;
-    if (!OutboxFolder(logFolder, outbox) || !FolderPath(outbox, name + kEntryEnd, path)) return false;
+    if (!OutboxFolder(logFolder, outbox) || !files::JoinPath(outbox, name + kEntryEnd, path)) return false;
     OutboxClaim claim;
     if (claim.Take(path, text)) claim.Remove();
-    fs::ItemStatus status;
-    return !fs::ReadItemStatus(SystemPath(path), status);
+    return !files::Exists(path);
 }
 
 OutboxClaim::~OutboxClaim() { Release(); }
 
 bool OutboxClaim::Take(const KRIString& path, KRIString& text) {
     Release();
-    file_ = fs::OpenFile(SystemPath(path), fs::FileAccess::kRead, fs::FileCreation::kOpenExisting,
-                         fs::FileSharing::kNone);
-    std::uint64_t size = 0;
-    fs::ItemStatus status;
     // A file removed by the delivery that held it just before this claim was granted
     // is settled already: it no longer has its name.
-    bool ok = file_.IsValid() && fs::ReadItemStatus(SystemPath(path), status) && fs::FileSize(file_, size) &&
-              size < kMaxEntryBytes;
-    if (ok) {
-        char* bytes = text.GetBuffer(std::uint32_t(size));
-        ok = bytes && fs::ReadAt(file_, 0, bytes, std::size_t(size)) == std::ptrdiff_t(size);
-        text.ReleaseBuffer(ok ? std::int32_t(size) : 0);
-    }
-    if (!ok) {
-        fs::Close(file_);
+    if (!file_.OpenExclusive(path) || !files::Exists(path) || !file_.ReadAll(text, kMaxEntryBytes)) {
+        file_.Close();
         return false;
     }
     path_ = path;
@@ -107,30 +89,30 @@ bool OutboxClaim::Take(const KRIString& path, KRIString& text) {
 }
 
 void OutboxClaim::Remove() {
-    if (!file_.IsValid()) return;
+    if (!file_.IsOpen()) return;
     // POSIX removes a file that is open; Windows only once it is closed. Either way the
     // name goes while no other delivery can have taken it.
-    if (fs::RemoveFile(SystemPath(path_))) {
-        fs::Close(file_);
+    if (files::RemoveFile(path_)) {
+        file_.Close();
     } else {
-        fs::Close(file_);
-        fs::RemoveFile(SystemPath(path_));
+        file_.Close();
+        files::RemoveFile(path_);
     }
     path_.Clear();
 }
 
 void OutboxClaim::SetAside() {
-    if (!file_.IsValid()) return;
+    if (!file_.IsOpen()) return;
     const KRIString aside = path_ + kSetAsideEnd;
-    if (!fs::MoveItem(SystemPath(path_), SystemPath(aside))) {
-        fs::Close(file_);
-        fs::MoveItem(SystemPath(path_), SystemPath(aside));
+    if (!files::Move(path_, aside)) {
+        file_.Close();
+        files::Move(path_, aside);
     }
     Release();
 }
 
 void OutboxClaim::Release() {
-    fs::Close(file_);
+    file_.Close();
     path_.Clear();
 }
 

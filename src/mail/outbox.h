@@ -21,9 +21,9 @@
 
 #include <vector>
 
+#include "files/file_reader.h"
 #include "foundation/text_string.h"
 #include "mail/outbox_entry.h"
-#include "platform/file_handle.h"
 
 namespace kri {
 
@@ -74,7 +74,7 @@ class OutboxClaim {
  private:
     void Release();
 
-    platform::FileHandle file_;
+    files::FileReader file_;
     KRIString path_;
 };
 

@@ -3,27 +3,13 @@
 #include <random>
 
 #include "crypto/secure_wipe.h"
-#include "files/system_path.h"
+#include "files/file_calls.h"
+#include "files/join_path.h"
 #include "foundation/text_utilities.h"
-#include "mail/folder_path.h"
 #include "mail/hmac_sha1.h"
-#include "platform/file_handle.h"
-#include "platform/file_system.h"
 
 namespace kri {
 namespace {
-
-namespace fs = platform;
-
-bool ReadSecret(const KRIString& path, std::uint8_t secret[kReportSecretSize]) {
-    fs::FileHandle file = fs::OpenFile(SystemPath(path), fs::FileAccess::kRead, fs::FileCreation::kOpenExisting,
-                                       fs::FileSharing::kReaders);
-    std::uint64_t size = 0;
-    const bool ok = file.IsValid() && fs::FileSize(file, size) && size == kReportSecretSize &&
-                    fs::ReadAt(file, 0, secret, kReportSecretSize) == std::ptrdiff_t(kReportSecretSize);
-    fs::Close(file);
-    return ok;
-}
 
 // Writes a new secret to a file of its own and moves it under the shared name. Losing
 // the race to another writer is fine: its secret is the one everybody reads.
@@ -32,13 +18,9 @@ void PublishNewSecret(const KRIString& path) {
     std::uint8_t secret[kReportSecretSize];
     for (std::uint8_t& byte : secret) byte = std::uint8_t(entropy());
     const KRIString temporary = path + "." + RadixFormat(entropy(), 16, 8) + RadixFormat(entropy(), 16, 8);
-    fs::FileHandle file = fs::OpenFile(SystemPath(temporary), fs::FileAccess::kWrite, fs::FileCreation::kCreateNew,
-                                       fs::FileSharing::kNone, fs::FilePermissions::kOwnerOnly);
-    const bool written =
-        file.IsValid() && fs::WriteAt(file, 0, secret, sizeof secret) == std::ptrdiff_t(sizeof secret);
-    fs::Close(file);
+    const bool written = files::CreatePrivateFile(temporary, secret, sizeof secret);
     SecureWipe(secret, sizeof secret);
-    if (!written || !fs::MoveItem(SystemPath(temporary), SystemPath(path))) fs::RemoveFile(SystemPath(temporary));
+    if (!written || !files::Move(temporary, path)) files::RemoveFile(temporary);
 }
 
 constexpr char kAttemptName[] = "Attempt";
@@ -56,10 +38,9 @@ bool IsLowerHex(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'
 
 bool LoadReportSecret(const KRIString& folder, std::uint8_t secret[kReportSecretSize]) {
     KRIString path;
-    if (!FolderPath(folder, kReportSecretFileName, path)) return false;
-    fs::ItemStatus status;
-    if (!fs::ReadItemStatus(SystemPath(path), status)) PublishNewSecret(path);
-    return ReadSecret(path, secret);
+    if (!files::JoinPath(folder, kReportSecretFileName, path)) return false;
+    if (!files::Exists(path)) PublishNewSecret(path);
+    return files::ReadExactly(path, secret, kReportSecretSize);
 }
 
 KRIString ReportToken(const ReportField* fields, std::uint32_t count, std::uint32_t attempt,

@@ -27,7 +27,6 @@ namespace kri {
 
 inline constexpr std::size_t kReportSecretSize = 32;
 inline constexpr char kReportSecretFileName[] = "report_secret.key";
-inline constexpr char kReportTokenField[] = "Token";
 
 struct ReportField {
     KRIString name;

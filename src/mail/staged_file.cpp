@@ -4,16 +4,12 @@
 #include <random>
 #include <vector>
 
-#include "files/system_path.h"
+#include "files/file_calls.h"
+#include "files/join_path.h"
 #include "foundation/text_utilities.h"
-#include "mail/folder_path.h"
-#include "platform/file_handle.h"
-#include "platform/file_system.h"
 
 namespace kri {
 namespace {
-
-namespace fs = platform;
 
 constexpr char kTemporaryStart[] = ".";
 constexpr char kTemporaryEnd[] = ".tmp";
@@ -26,29 +22,18 @@ KRIString TemporaryName() {
            kTemporaryEnd;
 }
 
-bool WriteNew(const KRIString& path, const KRIString& content) {
-    fs::FileHandle file = fs::OpenFile(SystemPath(path), fs::FileAccess::kWrite, fs::FileCreation::kCreateNew,
-                                       fs::FileSharing::kNone, fs::FilePermissions::kOwnerOnly);
-    if (!file.IsValid()) return false;
-    const bool written =
-        fs::WriteAt(file, 0, content.CStr(), content.Length()) == std::ptrdiff_t(content.Length()) &&
-        fs::FlushFile(file);
-    fs::Close(file);
-    if (!written) fs::RemoveFile(SystemPath(path));
-    return written;
-}
-
 bool IsHexDigit(char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f'); }
 
 }  // namespace
 
 StagedFile::~StagedFile() {
-    if (!temporary_.IsEmpty()) fs::RemoveFile(SystemPath(temporary_));
+    if (!temporary_.IsEmpty()) files::RemoveFile(temporary_);
 }
 
 bool StagedFile::Write(const KRIString& folder, const KRIString& content) {
     KRIString path;
-    if (!temporary_.IsEmpty() || !FolderPath(folder, TemporaryName(), path) || !WriteNew(path, content))
+    if (!temporary_.IsEmpty() || !files::JoinPath(folder, TemporaryName(), path) ||
+        !files::CreatePrivateFile(path, content.CStr(), content.Length()))
         return false;
     folder_ = folder;
     temporary_ = path;
@@ -57,21 +42,18 @@ bool StagedFile::Write(const KRIString& folder, const KRIString& content) {
 
 bool StagedFile::MoveTo(const KRIString& name) {
     KRIString path;
-    if (temporary_.IsEmpty() || !FolderPath(folder_, name, path) ||
-        !fs::MoveItem(SystemPath(temporary_), SystemPath(path)))
+    if (temporary_.IsEmpty() || !files::JoinPath(folder_, name, path) || !files::Move(temporary_, path))
         return false;
     temporary_.Clear();
     // The file is whole on disk; its new name must be too before anybody relies on it.
-    fs::FlushFolder(SystemPath(folder_));
+    files::FlushFolder(folder_);
     return true;
 }
 
 bool HaveOwnerOnlyFolder(const KRIString& path) {
-    fs::ItemStatus status;
-    if (fs::ReadItemStatus(SystemPath(path), status)) return status.kind == fs::ItemKind::kFolder;
+    if (files::IsFolder(path)) return true;
     // Another thread may make it at the same moment; what counts is that it is there.
-    return fs::MakeFolder(SystemPath(path), fs::FolderPermissions::kOwnerOnly) ||
-           (fs::ReadItemStatus(SystemPath(path), status) && status.kind == fs::ItemKind::kFolder);
+    return files::MakePrivateFolder(path) || files::IsFolder(path);
 }
 
 bool IsStagedTemporary(const KRIString& name) {
@@ -89,19 +71,15 @@ void RemoveStaleTemporaries(const KRIString& folder, std::int64_t maxAgeSeconds)
     if (folder.IsEmpty()) return;
     const std::int64_t oldest = std::int64_t(std::time(nullptr)) - maxAgeSeconds;
     std::vector<KRIString> stale;
-    {
-        fs::FolderReader reader(SystemPath(folder));
-        fs::FolderEntry entry;
+    files::ListFolder(folder, [&](const KRIString& name, bool isFolder) {
         KRIString path;
-        fs::ItemStatus status;
-        while (reader.Next(entry)) {
-            if (entry.isFolder || !IsStagedTemporary(entry.name) || !FolderPath(folder, entry.name, path))
-                continue;
-            if (fs::ReadItemStatus(SystemPath(path), status) && status.modifiedSeconds < oldest)
-                stale.push_back(path);
-        }
-    }
-    for (const KRIString& path : stale) fs::RemoveFile(SystemPath(path));
+        std::int64_t modified = 0;
+        if (!isFolder && IsStagedTemporary(name) && files::JoinPath(folder, name, path) &&
+            files::ModifiedSeconds(path, modified) && modified < oldest)
+            stale.push_back(path);
+        return true;
+    });
+    for (const KRIString& path : stale) files::RemoveFile(path);
 }
 
 }  // namespace kri

@@ -32,7 +32,7 @@ void StatusReport::Seal(const KRIString& logFolder, std::uint32_t attempt) {
     if (LoadReportSecret(logFolder, secret))
         token = ReportToken(fields_.data(), std::uint32_t(fields_.size()), attempt, secret);
     SecureWipe(secret, sizeof secret);
-    Add(kReportTokenField, token);
+    Add(status_report::kToken, token);
 }
 
 bool StatusReport::Post(const KRIString& address) const {

@@ -1,7 +1,7 @@
 // StatusReport: the form a mail thread posts to the module's administration action to
-// say how a message fared: "MessageID" and "Status" ("F" failed, "S" a resend went
-// through), for a failure also the message's fields and "Info", and last the "Token"
-// over all of them and the message's attempt number (report_token.h).
+// say how a message fared, in the format of status_report_format.h: the message's id
+// and status, for a failure also the message's fields and why it failed, and last the
+// token over all of them and the message's attempt number (report_token.h).
 //
 // A report that is not answered with a 2xx status (no connection, no response, an
 // error, a redirect) is tried again after a pause that doubles each time: four more
@@ -18,19 +18,16 @@
 
 #include "foundation/text_string.h"
 #include "mail/report_token.h"
+#include "mail/status_report_format.h"
 
 namespace kri {
-
-// Appended to the "Info" of a failure report when the message could not be stored: its
-// log record then has no file, and the log makes it all the same.
-inline constexpr char kNotStoredNote[] = " [the message could not be stored in the log folder]";
 
 class StatusReport {
  public:
     static constexpr std::uint32_t kAttempts = 5;
 
     void Add(const char* name, const KRIString& value);
-    // Appends the "Token" field for the given attempt of the message, keyed with the
+    // Appends the token field for the given attempt of the message, keyed with the
     // secret of logFolder; the token is empty when no secret can be had, which the
     // receiving side refuses.
     void Seal(const KRIString& logFolder, std::uint32_t attempt);

@@ -3,10 +3,10 @@
 // must give a failed compile or a defined match result; a quadratic matcher would not
 // finish within the test's time limit.
 #include <gtest/gtest.h>
-#include <pthread.h>
 
 #include <string>
 
+#include "platform/thread.h"
 #include "regex/regex.h"
 
 namespace {
@@ -78,23 +78,19 @@ struct StackRun {
     std::int64_t length = -3;
 };
 
-void* MatchOnThread(void* argument) {
+void MatchOnThread(void* argument) {
     auto* run = static_cast<StackRun*>(argument);
     run->length = MatchLength(*run->pattern, *run->text);
-    return nullptr;
 }
 
 // Runs the match on a thread with a 64 KiB stack; a stack that grew with the text would
 // overflow it and crash the test.
 std::int64_t MatchOnSmallStack(const std::string& pattern, const std::string& text) {
     StackRun run{&pattern, &text};
-    pthread_attr_t attributes;
-    pthread_attr_init(&attributes);
-    pthread_attr_setstacksize(&attributes, 64 * 1024);
-    pthread_t thread;
-    EXPECT_EQ(pthread_create(&thread, &attributes, MatchOnThread, &run), 0);
-    pthread_join(thread, nullptr);
-    pthread_attr_destroy(&attributes);
+    kri::platform::ThreadHandle thread =
+        kri::platform::StartThread(&MatchOnThread, &run, 64 * 1024);
+    EXPECT_TRUE(thread.IsValid());
+    kri::platform::JoinThread(thread);
     return run.length;
 }
 

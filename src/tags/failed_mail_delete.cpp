@@ -1,6 +1,7 @@
 #include "tags/failed_mail_delete.h"
 
 #include "host/four_char_code.h"
+#include "mail/message_file_name.h"
 #include "mail/message_store.h"
 #include "mail/outbox.h"
 #include "tags/failed_mail_log.h"
@@ -45,9 +46,9 @@ std::uint32_t DeleteConfirmedMessage(AdminScreen& screen) {
     result = CheckLogCall(screen.request, RecordDelete(screen.request, screen.handle, record),
                           UnableTo("delete a record from the"));
     if (result != code::kOk || !IsMessageId(messageId)) return result;
-    DeleteStoredMessage(screen.logFolder, MessageFileName(messageId));
+    DeleteStoredMessage(screen.logFolder, StoredMessageName(messageId));
     // A resend still waiting for its turn would send the message after all.
-    CancelWaitingResend(screen.logFolder, MessageFileName(messageId));
+    CancelWaitingResend(screen.logFolder, StoredMessageName(messageId));
     return result;
 }
 

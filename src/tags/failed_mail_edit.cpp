@@ -4,6 +4,7 @@
 
 #include "foundation/delimited_list.h"
 #include "host/four_char_code.h"
+#include "mail/message_file_name.h"
 #include "mail/message_store.h"
 #include "mail/server_address.h"
 #include "tags/failed_mail_log.h"
@@ -46,7 +47,7 @@ KRIString HeaderRow(const EditedHeader& header, const KRIString& value) {
 KRIString StoredBody(const AdminScreen& screen, const KRIString& messageId) {
     KRIString content;
     if (!IsMessageId(messageId) ||
-        !ReadStoredMessage(screen.logFolder, MessageFileName(messageId), content))
+        !ReadStoredMessage(screen.logFolder, StoredMessageName(messageId), content))
         return KRIString();
     const KRIDelimitedList lines(content, "\r\n");
     KRIString body;

@@ -92,10 +92,6 @@ KRIString UnableTo(const char* action, const char* ending) {
            ending;
 }
 
-KRIString MessageFileName(const KRIString& messageId) {
-    return KRIString(kMessageFilePrefix) + messageId;
-}
-
 KRIString MessageIdSearch(const KRIString& id) { return KRIString(kMessageId) + " = '" + id + "'"; }
 
 std::uint32_t EnsureLogLayout(KRIRequest& request, DatabaseHandle& handle) {

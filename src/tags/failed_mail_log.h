@@ -54,12 +54,6 @@ std::uint32_t CheckLogCall(KRIRequest& request, std::uint32_t result, const KRIS
 // ending, for action texts such as "search the".
 KRIString UnableTo(const char* action, const char* ending = ".");
 
-// The prefix of a message file's name; the rest is the message id.
-inline constexpr const char* kMessageFilePrefix = "msg";
-
-// The name of the file that holds the message of a message id.
-KRIString MessageFileName(const KRIString& messageId);
-
 // The search text that selects the record of a message id.
 KRIString MessageIdSearch(const KRIString& id);
 

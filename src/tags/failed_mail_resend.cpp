@@ -4,6 +4,7 @@
 #include "host/four_char_code.h"
 #include "host/host_calls.h"
 #include "mail/kri_mail_request.h"
+#include "mail/message_file_name.h"
 #include "tags/failed_mail_log.h"
 #include "tags/mail_locations.h"
 #include "tags/mail_login.h"
@@ -66,7 +67,7 @@ std::uint32_t RefuseResend(AdminScreen& screen, KRIMailRequest::Sent sent) {
 // first attempt, with the headers its stored text has.
 std::uint32_t StartResend(AdminScreen& screen, const KRIString& messageId, bool logged) {
     if (!IsMessageId(messageId)) return RefuseResend(screen, KRIMailRequest::Sent::kNoStoredFile);
-    KRIMailRequest mail(screen.logFolder, ScreenReportAddress(screen), MessageFileName(messageId));
+    KRIMailRequest mail(screen.logFolder, ScreenReportAddress(screen), StoredMessageName(messageId));
     if (logged) {
         mail.SetMailServer(Field(screen, kSmtpServer));
         mail.SetFrom(Field(screen, kFrom));

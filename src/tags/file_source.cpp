@@ -3,22 +3,17 @@
 #include <algorithm>
 #include <cstring>
 
-#include "files/system_path.h"
-
-namespace fs = kri::platform;
-
-KRIFileSource::KRIFileSource(const KRIString& folder, const KRIString& path)
-    : file_(fs::OpenFileInside(kri::SystemPath(folder), kri::SystemPath(path), fs::FileSharing::kReaders)) {
-    if (file_.IsValid() && !fs::FileSize(file_, size_)) size_ = 0;
+KRIFileSource::KRIFileSource(const KRIString& folder, const KRIString& path) {
+    if (file_.OpenInside(folder, path) && !file_.Size(size_)) size_ = 0;
 }
 
-KRIFileSource::~KRIFileSource() { fs::Close(file_); }
+KRIFileSource::~KRIFileSource() = default;
 
 bool KRIFileSource::Refill() {
-    if (!file_.IsValid() || position_ >= size_) return false;
+    if (!file_.IsOpen() || position_ >= size_) return false;
     const std::uint64_t left = size_ - position_;
     const std::size_t wanted = left < kBufferSize ? std::size_t(left) : kBufferSize;
-    const std::ptrdiff_t read = fs::ReadAt(file_, position_, buffer_, wanted);
+    const std::ptrdiff_t read = file_.ReadAt(position_, buffer_, wanted);
     if (read <= 0) return false;
     filled_ = std::uint32_t(read);
     next_ = 0;

@@ -12,8 +12,8 @@
 #include <cstdint>
 
 #include "crypto/byte_source.h"
+#include "files/file_reader.h"
 #include "foundation/text_string.h"
-#include "platform/file_handle.h"
 
 class KRIFileSource final : public KRIByteSource {
  public:
@@ -25,7 +25,7 @@ class KRIFileSource final : public KRIByteSource {
     KRIFileSource(const KRIFileSource&) = delete;
     KRIFileSource& operator=(const KRIFileSource&) = delete;
 
-    bool IsOpen() const { return file_.IsValid(); }
+    bool IsOpen() const { return file_.IsOpen(); }
     // The file's size when it was opened; 0 when it could not be opened.
     std::uint64_t Size() const { return size_; }
 
@@ -35,7 +35,7 @@ class KRIFileSource final : public KRIByteSource {
  private:
     bool Refill();
 
-    kri::platform::FileHandle file_;
+    kri::files::FileReader file_;
     std::uint64_t size_ = 0;
     std::uint64_t position_ = 0;  // of the byte after the buffer's last
     std::uint8_t buffer_[kBufferSize];

@@ -1,8 +1,7 @@
 #include "tags/mail_attachments.h"
 
-#include "files/system_path.h"
+#include "files/file_calls.h"
 #include "host/host_calls.h"
-#include "platform/file_system.h"
 #include "tags/attachment_location.h"
 #include "tags/file_source.h"
 #include "tags/send_mail_parameters.h"
@@ -26,9 +25,7 @@ void AddDataAttachments(KRIRequest& request, KRIMailRequest& mail) {
 void AddFileAttachment(KRIRequest& request, const KRIString& folder, const KRIString& location,
                        KRIMailRequest& mail) {
     const KRIString path = folder + location;
-    platform::ItemStatus status;
-    if (!platform::ReadItemStatus(SystemPath(path), status) || status.kind != platform::ItemKind::kFile)
-        return;
+    if (!files::IsFile(path)) return;
     KRIFileSource source(folder, path);
     if (!source.IsOpen()) {
         WriteLog(request,

@@ -1,9 +1,6 @@
 #include "tags/pgp_tag.h"
 
 #include <gtest/gtest.h>
-#if !defined(_WIN32)
-#include <sys/stat.h>
-#endif
 
 #include <cstring>
 #include <filesystem>
@@ -15,6 +12,7 @@
 #include "host/four_char_code.h"
 #include "platform/system_random.h"
 #include "platform/test_folder.h"
+#include "platform/test_modes.h"
 #include "support/fake_host.h"
 
 namespace kri {
@@ -304,7 +302,7 @@ TEST_F(PgpTagFile, InaccessibleFiles) {
     std::filesystem::create_directory(folder_.Path("folder"));
     std::vector<std::string> names = {"folder", "missing"};
 #if !defined(_WIN32)
-    ASSERT_EQ(::mkfifo(folder_.Path("fifo").c_str(), 0600), 0);
+    ASSERT_TRUE(platform::MakeNamedPipe(folder_.Path("fifo")));
     names.push_back("fifo");
 #endif
     for (const std::string& name : names) {

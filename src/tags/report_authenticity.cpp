@@ -5,6 +5,7 @@
 #include "crypto/secure_wipe.h"
 #include "host/host_calls.h"
 #include "mail/report_token.h"
+#include "mail/status_report_format.h"
 
 namespace kri {
 
@@ -15,7 +16,7 @@ bool IsAuthenticReport(KRIRequest& request, const KRIString& logFolder, std::uin
     KRIString name, value;
     for (std::uint32_t position = 0; GetPostArgumentAt(request, position, name, value);
          ++position) {
-        if (name == kReportTokenField && !sealed) {
+        if (name == status_report::kToken && !sealed) {
             token = value;
             sealed = true;
         } else {

@@ -1,13 +1,13 @@
 #include "tags/status_report_action.h"
 
-#include "files/system_path.h"
+#include "files/file_calls.h"
+#include "files/join_path.h"
 #include "host/database_calls.h"
 #include "host/four_char_code.h"
 #include "host/host_calls.h"
 #include "mail/delivery_pool.h"
-#include "mail/folder_path.h"
-#include "mail/status_report.h"
-#include "platform/file_system.h"
+#include "mail/message_file_name.h"
+#include "mail/status_report_format.h"
 #include "tags/failed_mail_log.h"
 #include "tags/mail_locations.h"
 #include "tags/posted_ids.h"
@@ -21,7 +21,7 @@ using namespace failed_mail_log;
 
 // The fields of one report as the mail thread posts them.
 struct Report {
-    KRIString messageDigits;  // the stored file's name without "msg"
+    KRIString messageDigits;  // the stored file's name without its prefix
     KRIDecimal messageId;     // its number
     std::uint32_t attempt;    // the delivery attempt it reports, from its token
     KRIString status, server, from, replyTo, to, cc, bcc, subject, info;
@@ -37,11 +37,11 @@ KRIString Posted(KRIRequest& request, const char* name) {
     return value;
 }
 
-// The posted "MessageID" is the stored file's name, "msg" followed by its number.
+// The posted message id is the stored file's name, the prefix followed by its number.
 bool ReadMessageId(KRIRequest& request, KRIString& digits) {
     KRIString posted;
-    if (!GetPostArgument(request, "MessageID", 0, posted, KRIString())) return false;
-    if (posted.StartsWith("msg", kCaseless)) posted.RemoveFirst(3);
+    if (!GetPostArgument(request, status_report::kMessageId, 0, posted, KRIString())) return false;
+    if (posted.StartsWith(kMessageFilePrefix, kCaseless)) posted.RemoveFirst(kMessageFilePrefixLength);
     if (!IsMessageId(posted)) return false;
     digits = posted;
     return true;
@@ -52,15 +52,15 @@ Report ReadReport(KRIRequest& request, const KRIString& digits, std::uint32_t at
     report.messageDigits = digits;
     report.messageId = MessageIdNumber(digits);
     report.attempt = attempt;
-    report.status = Posted(request, "Status");
-    report.server = Posted(request, "SMTPServer");
-    report.from = Posted(request, "From");
-    report.replyTo = Posted(request, "ReplyTo");
-    report.to = Posted(request, "To");
-    report.cc = Posted(request, "CC");
-    report.bcc = Posted(request, "BCC");
-    report.subject = Posted(request, "Subject");
-    report.info = Posted(request, "Info");
+    report.status = Posted(request, status_report::kStatus);
+    report.server = Posted(request, status_report::kSmtpServer);
+    report.from = Posted(request, status_report::kFrom);
+    report.replyTo = Posted(request, status_report::kReplyTo);
+    report.to = Posted(request, status_report::kTo);
+    report.cc = Posted(request, status_report::kCc);
+    report.bcc = Posted(request, status_report::kBcc);
+    report.subject = Posted(request, status_report::kSubject);
+    report.info = Posted(request, status_report::kInfo);
     return report;
 }
 
@@ -101,19 +101,17 @@ std::uint32_t DeleteLogged(KRIRequest& request, DatabaseHandle handle) {
 // and its file were deleted finds neither.
 bool IsKept(const Report& report, const KRIString& logFolder) {
     KRIString path;
-    platform::ItemStatus status;
-    return report.info.EndsWith(kNotStoredNote) ||
-           (FolderPath(logFolder, MessageFileName(report.messageDigits), path) &&
-            platform::ReadItemStatus(SystemPath(path), status));
+    return report.info.EndsWith(status_report::kNotStoredNote) ||
+           (files::JoinPath(logFolder, StoredMessageName(report.messageDigits), path) && files::Exists(path));
 }
 
-// The change a report makes: a record for the first failure ("F") of a kept message;
-// for the attempt that follows the ones the record counted, the removal of the record
-// after a successful resend ("S") or, for any other status, one more attempt. Anything
+// The change a report makes: a record for the first failure of a kept message; for the
+// attempt that follows the ones the record counted, the removal of the record after a
+// successful resend or, for any other status, one more attempt. Anything
 // else is stale and changes nothing.
 std::uint32_t Record(KRIRequest& request, DatabaseHandle handle, const Report& report,
                      const KRIString& logFolder) {
-    const bool failed = report.status == "F";
+    const bool failed = report.status == status_report::kFailed;
     std::uint32_t result = CheckLogCall(
         request, SelectRecords(request, handle, MessageIdSearch(report.messageId.ToText())),
         UnableTo("search the"));
@@ -132,7 +130,8 @@ std::uint32_t Record(KRIRequest& request, DatabaseHandle handle, const Report& r
         WriteLog(request, kStale);
         return code::kOk;
     }
-    return report.status == "S" ? DeleteLogged(request, handle) : CountAttempt(request, handle, report);
+    if (report.status == status_report::kResent) return DeleteLogged(request, handle);
+    return CountAttempt(request, handle, report);
 }
 
 }  // namespace

@@ -1,19 +1,20 @@
 #include "tags/tag_enablement_page.h"
 
+#include <algorithm>
+#include <cstddef>
+
 #include "host/host_calls.h"
 #include "tags/mail_preferences.h"
 
 namespace kri {
 namespace {
 
-constexpr int kCellsPerRow = 3;
+constexpr std::size_t kCellsPerRow = 3;
 constexpr const char* kDisabled = "no";
 
-// The checkbox of one tag, or a filler once the table is used up.
-KRIString TagCell(KRIRequest& request, const TagRecord*& tag) {
-    if (!tag->handler) return "&nbsp;";
-    const KRIString& name = tag->key.Name();
-    ++tag;
+// The checkbox of one tag.
+KRIString TagCell(KRIRequest& request, const TagRecord& tag) {
+    const KRIString& name = tag.key.Name();
     KRIString enabled;
     GetPreference(request, name, enabled, "yes");
     KRIString cell = KRIString("<input type=\"checkbox\" name=\"") + name + "\" value=\"yes\"";
@@ -21,15 +22,18 @@ KRIString TagCell(KRIRequest& request, const TagRecord*& tag) {
     return cell + ">" + name;
 }
 
-void AppendTagRows(KRIRequest& request, const TagRecord* tags, KRIString& output) {
-    const TagRecord* next = tags;
-    while (next->handler) {
+// Rows of kCellsPerRow tags; the last row is filled up with empty cells.
+void AppendTagRows(KRIRequest& request, std::span<const TagRecord> tags, KRIString& output) {
+    for (std::size_t first = 0; first < tags.size(); first += kCellsPerRow) {
+        const auto row = tags.subspan(first, std::min(kCellsPerRow, tags.size() - first));
         output += "\r\n<tr>";
-        for (int cell = 0; cell < kCellsPerRow; ++cell) {
+        for (const TagRecord& tag : row) {
             output += "<td width=\"33%\">";
-            output += TagCell(request, next);
+            output += TagCell(request, tag);
             output += "</td>";
         }
+        for (std::size_t filler = row.size(); filler < kCellsPerRow; ++filler)
+            output += "<td width=\"33%\">&nbsp;</td>";
         output += "</tr>";
     }
 }
@@ -42,7 +46,8 @@ void AppendMailSection(const KRIString& section, KRIString& output) {
 
 }  // namespace
 
-void BuildTagEnablementPage(KRIRequest& request, const TagRecord* tags, KRIString& output) {
+void BuildTagEnablementPage(KRIRequest& request, std::span<const TagRecord> tags,
+                            KRIString& output) {
     output +=
         "<table width=\"100%\" border=\"2\" cellspacing=\"1\" cellpadding=\"4\" align=\"center\">";
     output += "\r\n<tr>\r\n<td>";
@@ -61,9 +66,9 @@ void BuildTagEnablementPage(KRIRequest& request, const TagRecord* tags, KRIStrin
     output += "\r\n</table>";
 }
 
-void SaveTagEnablementPage(KRIRequest& request, const TagRecord* tags) {
-    for (const TagRecord* tag = tags; tag->handler; ++tag) {
-        const KRIString& name = tag->key.Name();
+void SaveTagEnablementPage(KRIRequest& request, std::span<const TagRecord> tags) {
+    for (const TagRecord& tag : tags) {
+        const KRIString& name = tag.key.Name();
         KRIString posted;
         GetPostArgument(request, name, 0, posted, KRIString());
         if (posted.IsEmpty() || posted == kDisabled) {

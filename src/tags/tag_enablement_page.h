@@ -8,16 +8,19 @@
 // Thread rules: no state; each call touches only the request of the current call.
 #pragma once
 
+#include <span>
+
 #include "foundation/text_string.h"
 #include "host/kri_request.h"
-#include "tags/tag_table.h"
+#include "tags/tag_record.h"
 
 namespace kri {
 
-// Appends the page for the tags of `tags` (ended by a null handler) to output.
-void BuildTagEnablementPage(KRIRequest& request, const TagRecord* tags, KRIString& output);
+// Appends the page for `tags`, in their order, to output.
+void BuildTagEnablementPage(KRIRequest& request, std::span<const TagRecord> tags,
+                            KRIString& output);
 
 // Stores what the submitted page says of each tag of `tags`, then the mail preferences.
-void SaveTagEnablementPage(KRIRequest& request, const TagRecord* tags);
+void SaveTagEnablementPage(KRIRequest& request, std::span<const TagRecord> tags);
 
 }  // namespace kri

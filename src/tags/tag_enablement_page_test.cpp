@@ -23,12 +23,11 @@ std::uint32_t Unused(KRIRequest&, KRIString&) { return 0; }
 const std::vector<std::string> kSix = {"kriButton",       "kriPathArgument", "kriPGP",
                                        "kriPostArgument", "kriSendMail",     "kriValidateData"};
 
-// A tag table of the given names, ended by a null handler.
+// A tag table of the given names.
 std::vector<TagRecord> Table(const std::vector<std::string>& names) {
     std::vector<TagRecord> table;
     for (const std::string& name : names)
         table.push_back({KRINameKey(name.c_str(), true), &Unused});
-    table.push_back({KRINameKey(), nullptr});
     return table;
 }
 
@@ -42,7 +41,7 @@ std::string Cell(const std::string& name, bool ticked) {
 std::string Page(FakeHost& host, const std::vector<std::string>& names) {
     KRIRequest request = host.Request(code::kGetPreferencesPage);
     KRIString page;
-    BuildTagEnablementPage(request, Table(names).data(), page);
+    BuildTagEnablementPage(request, Table(names), page);
     return Str(page);
 }
 
@@ -140,7 +139,7 @@ TEST(TagEnablementPage, SaveStoresWhatWasTicked) {
         for (const std::string& name : kSix) host.Preference(name, "no");
         for (const auto& [name, value] : c.posted) host.PostArg(name, value);
         KRIRequest request = host.Request(code::kSetPreferencesPage);
-        SaveTagEnablementPage(request, Table(kSix).data());
+        SaveTagEnablementPage(request, Table(kSix));
         for (const std::string& name : kSix) {
             const bool disabled =
                 std::find(c.disabled.begin(), c.disabled.end(), name) != c.disabled.end();

@@ -1,8 +1,8 @@
 #include "tags/unlogged_messages.h"
 
-#include "files/system_path.h"
+#include "files/file_calls.h"
 #include "host/four_char_code.h"
-#include "platform/file_system.h"
+#include "mail/message_file_name.h"
 #include "tags/failed_mail_log.h"
 #include "tags/html_escape.h"
 #include "tags/posted_ids.h"
@@ -11,11 +11,9 @@ namespace kri {
 namespace {
 
 // The id of a message file's name, or false for any other entry of the folder.
-bool MessageFileId(const platform::FolderEntry& entry, KRIString& id) {
-    if (entry.isFolder) return false;
-    const KRIString name(entry.name);
-    if (!name.StartsWith(kMessageFilePrefix)) return false;
-    id = name.Substring(KRIString(kMessageFilePrefix).Length());
+bool MessageFileId(const KRIString& name, bool isFolder, KRIString& id) {
+    if (isFolder || !name.StartsWith(kMessageFilePrefix)) return false;
+    id = name.Substring(kMessageFilePrefixLength);
     return IsMessageId(id);
 }
 
@@ -23,21 +21,21 @@ bool MessageFileId(const platform::FolderEntry& entry, KRIString& id) {
 
 std::uint32_t AppendUnloggedMessages(AdminScreen& screen) {
     if (screen.logFolder.IsEmpty()) return code::kOk;
-    platform::FolderReader folder(SystemPath(screen.logFolder));
     KRIString items;
-    platform::FolderEntry entry;
     KRIString id;
-    while (folder.Next(entry)) {
-        if (!MessageFileId(entry, id)) continue;
-        const std::uint32_t result =
-            CheckLogCall(screen.request,
-                         SelectRecords(screen.request, screen.handle,
-                                       MessageIdSearch(MessageIdNumber(id).ToText())),
-                         UnableTo("search the"));
-        if (result != code::kOk) return result;
+    std::uint32_t result = code::kOk;
+    files::ListFolder(screen.logFolder, [&](const KRIString& name, bool isFolder) {
+        if (!MessageFileId(name, isFolder, id)) return true;
+        result = CheckLogCall(screen.request,
+                              SelectRecords(screen.request, screen.handle,
+                                            MessageIdSearch(MessageIdNumber(id).ToText())),
+                              UnableTo("search the"));
+        if (result != code::kOk) return false;
         if (SelectionCount(screen.request, screen.handle) == 0)
-            items += KRIString("\r\n<li>") + HtmlEscaped(MessageFileName(id)) + "</li>";
-    }
+            items += KRIString("\r\n<li>") + HtmlEscaped(StoredMessageName(id)) + "</li>";
+        return true;
+    });
+    if (result != code::kOk) return result;
     if (items.IsEmpty()) return code::kOk;
     screen.output +=
         "\r\n<p align=\"center\">Stored messages that have no log record (their "

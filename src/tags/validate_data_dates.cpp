@@ -4,7 +4,7 @@
 #include <initializer_list>
 
 #include "datetime/calendar.h"
-#include "foundation/day_number.h"
+#include "datetime/day_number.h"
 #include "foundation/delimited_list.h"
 #include "foundation/text_utilities.h"
 

@@ -1,4 +1,4 @@
-#include "foundation/day_number.h"
+#include "datetime/day_number.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,10 @@
 // 'MWtS' and returns a four-character result code. Nothing escapes it: an exception
 // (exhausted memory) is answered with 'MUnk' and, while a tag is served, an error report
 // built without allocating.
+#include <algorithm>
 #include <cstdint>
+#include <span>
+#include <type_traits>
 
 #include "foundation/memory.h"
 #include "foundation/text_string.h"
@@ -14,8 +17,9 @@
 #include "host/kri_request.h"
 #include "host/module_identity.h"
 #include "mail/mail_threads.h"
-#include "tags/administration.h"
-#include "tags/tag_table.h"
+#include "module/tag_table.h"
+#include "tags/status_report_action.h"
+#include "tags/tag_enablement_page.h"
 
 namespace kri {
 namespace {
@@ -23,6 +27,9 @@ namespace {
 // How long unloading waits for running mail threads, whose waits it cuts short: they
 // end in well under a second, and a server waits no more than 10 s for 'MTrm'.
 constexpr std::uint32_t kMailThreadWaitMs = 9000;
+
+// The request's allocator pair is handed to the memory layer as it is.
+static_assert(std::is_same_v<KRIAllocate, HostAllocate> && std::is_same_v<KRIRelease, HostRelease>);
 
 std::uint32_t Initialize(KRIRequest& request) {
     SetHostAllocator(request.allocate, request.release);
@@ -33,7 +40,7 @@ std::uint32_t Initialize(KRIRequest& request) {
     ok &= RegisterModuleVersion(request, module::kVersion);
     ok &= RegisterModuleAuthor(request, module::kAuthor);
     ok &= RegisterVersionTracker(request, module::kVersionTracker);
-    for (const TagRecord* tag = TagTable(); tag->handler; ++tag) ok &= RegisterTag(request, tag->key.Name());
+    for (const TagRecord& tag : TagTable()) ok &= RegisterTag(request, tag.key.Name());
     ok &= RegisterAction(request, module::ActionKey());
     return ok ? code::kOk : code::kUnknownError;
 }
@@ -43,30 +50,24 @@ std::uint32_t ServeTag(KRIRequest& request, KRIString& output) {
     KRIString enabled;
     GetPreference(request, name.Name(), enabled, "yes");
     if (enabled == "no") return code::kOk;
-    for (const TagRecord* tag = TagTable(); tag->handler; ++tag)
-        if (tag->key == name) return tag->handler(request, output);
-    return code::kOk;
+    const std::span<const TagRecord> tags = TagTable();
+    const auto tag = std::ranges::find(tags, name, &TagRecord::key);
+    return tag == tags.end() ? code::kOk : tag->handler(request, output);
 }
 
 std::uint32_t ServeAction(KRIRequest& request, KRIString& output) {
-    const auto action = Administration().action;
-    if (!action || !(GetActionName(request) == module::ActionKey())) return code::kOk;
-    return action(request, output);
+    if (!(GetActionName(request) == module::ActionKey())) return code::kOk;
+    return ReceiveStatusReport(request, output);
 }
 
 std::uint32_t ServePage(KRIRequest& request, std::uint32_t selector) {
     KRIString output;
     std::uint32_t result = code::kOk;
-    const AdministrationHandlers& admin = Administration();
     switch (selector) {
         case code::kTag: result = ServeTag(request, output); break;
         case code::kAction: result = ServeAction(request, output); break;
-        case code::kGetPreferencesPage:
-            if (admin.buildPreferencesPage) admin.buildPreferencesPage(request, output);
-            break;
-        case code::kSetPreferencesPage:
-            if (admin.savePreferencesPage) admin.savePreferencesPage(request);
-            break;
+        case code::kGetPreferencesPage: BuildTagEnablementPage(request, TagTable(), output); break;
+        case code::kSetPreferencesPage: SaveTagEnablementPage(request, TagTable()); break;
     }
     WriteOutput(request, output);
     return result;

@@ -1,4 +1,4 @@
-#include "tags/tag_table.h"
+#include "module/tag_table.h"
 
 #include "tags/argument_tags.h"
 #include "tags/button_tag.h"
@@ -9,8 +9,6 @@
 namespace kri {
 namespace {
 
-// In registration order: kriButton, kriPathArgument, kriPGP, kriPostArgument,
-// kriSendMail, kriValidateData.
 const TagRecord kTags[] = {
     {KRINameKey("kriButton", true), ButtonTag},
     {KRINameKey("kriPathArgument", true), PathArgumentTag},
@@ -18,11 +16,10 @@ const TagRecord kTags[] = {
     {KRINameKey("kriPostArgument", true), PostArgumentTag},
     {KRINameKey("kriSendMail", true), SendMailTag},
     {KRINameKey("kriValidateData", true), ValidateDataTag},
-    {KRINameKey(), nullptr},
 };
 
 }  // namespace
 
-const TagRecord* TagTable() { return kTags; }
+std::span<const TagRecord> TagTable() { return kTags; }
 
 }  // namespace kri
