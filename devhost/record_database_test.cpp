@@ -1,3 +1,5 @@
+// What only the SQLite model refuses: names and searches that must never reach SQL as
+// text. The behaviour both database models share is in database_models_test.cpp.
 #include "record_database.h"
 
 #include <gtest/gtest.h>
@@ -35,101 +37,9 @@ protected:
         return handle;
     }
 
-    void Add(std::uint32_t handle, const char* id, const char* status) {
-        ASSERT_EQ(records_.CreateRecord(handle), code::kOk);
-        ASSERT_EQ(records_.SetField(handle, "Message ID", id), code::kOk);
-        ASSERT_EQ(records_.SetField(handle, "Status", status), code::kOk);
-        ASSERT_EQ(records_.AddRecord(handle), code::kOk);
-    }
-
     std::filesystem::path file_;
     RecordDatabase records_;
 };
-
-TEST_F(RecordDatabaseTest, OpensHonourSharingAcrossHandles) {
-    std::uint32_t first = 0, second = 0, third = 0;
-    ASSERT_EQ(records_.Open("Log", code::kAccessShared, first), code::kOk);
-    EXPECT_EQ(records_.Open("Log", code::kAccessShared, second), code::kOk);
-    EXPECT_EQ(records_.Open("Log", code::kAccessExclusive, third), kLocked);
-    EXPECT_EQ(records_.AddField(first, "Status", 1), kLocked);
-    records_.Close(first);
-    records_.Close(second);
-    ASSERT_EQ(records_.Open("Log", code::kAccessExclusive, third), code::kOk);
-    EXPECT_EQ(records_.Open("Log", code::kAccessShared, first), kLocked);
-    EXPECT_EQ(records_.Open("Other", code::kAccessShared, first), code::kOk);
-    EXPECT_EQ(records_.Close(third), code::kOk);
-    EXPECT_EQ(records_.Close(third), code::kNotFound);
-}
-
-TEST_F(RecordDatabaseTest, LayoutKeepsFieldsInOrder) {
-    std::uint32_t handle = MakeLog({"Message ID", "Status", "Attempts"});
-    std::uint32_t count = 0;
-    ASSERT_EQ(records_.FieldCount(handle, count), code::kOk);
-    EXPECT_EQ(count, 3u);
-    std::uint32_t exclusive = 0;
-    records_.Close(handle);
-    ASSERT_EQ(records_.Open("Log", code::kAccessExclusive, exclusive), code::kOk);
-    EXPECT_EQ(records_.AddField(exclusive, "Status", 1), code::kInvalidParameterValue) << "a field only once";
-    EXPECT_EQ(records_.AddField(exclusive, "KRIIDFIELD", 1), code::kInvalidParameterValue);
-    EXPECT_EQ(records_.AddField(exclusive, "bad\"name", 1), code::kInvalidParameterValue);
-}
-
-TEST_F(RecordDatabaseTest, RecordsAreSelectedMovedUpdatedAndDeleted) {
-    std::uint32_t handle = MakeLog({"Message ID", "Status"});
-    Add(handle, "10", "F");
-    Add(handle, "20", "F");
-    Add(handle, "30", "S");
-    std::uint32_t count = 0;
-    ASSERT_EQ(records_.Select(handle, "Status = 'F'"), code::kOk);
-    ASSERT_EQ(records_.SelectionCount(handle, count), code::kOk);
-    EXPECT_EQ(count, 2u);
-    std::string value;
-    EXPECT_EQ(records_.GetField(handle, "Message ID", value), code::kNotFound) << "no record current yet";
-    EXPECT_EQ(records_.MoveNext(handle), code::kNotFound) << "no step before the first move";
-    EXPECT_EQ(records_.SetField(handle, "Status", "S"), code::kNotFound);
-    ASSERT_EQ(records_.MoveFirst(handle), code::kOk);
-    ASSERT_EQ(records_.GetField(handle, "Message ID", value), code::kOk);
-    EXPECT_EQ(value, "10");
-    ASSERT_EQ(records_.MoveNext(handle), code::kOk);
-    records_.GetField(handle, "Message ID", value);
-    EXPECT_EQ(value, "20");
-    EXPECT_EQ(records_.MoveNext(handle), code::kNotFound) << "after the last";
-
-    ASSERT_EQ(records_.Select(handle, ""), code::kOk);
-    EXPECT_EQ(records_.MoveBy(handle, 2), code::kNotFound) << "a step from no record";
-    ASSERT_EQ(records_.MoveFirst(handle), code::kOk);
-    ASSERT_EQ(records_.MoveBy(handle, 2), code::kOk);
-    std::string number;
-    records_.GetField(handle, "KRIIDFIELD", number);
-    ASSERT_EQ(records_.SetField(handle, "Status", "F"), code::kOk);
-    ASSERT_EQ(records_.UpdateRecord(handle), code::kOk);
-    EXPECT_EQ(records_.MoveBy(handle, 1), code::kNotFound);
-    EXPECT_EQ(records_.MoveBy(handle, -3), code::kNotFound);
-
-    ASSERT_EQ(records_.Select(handle, "Message ID = '30'"), code::kOk);
-    ASSERT_EQ(records_.MoveFirst(handle), code::kOk);
-    records_.GetField(handle, "Status", value);
-    EXPECT_EQ(value, "F");
-    std::uint32_t record = static_cast<std::uint32_t>(std::stoul(number));
-    ASSERT_EQ(records_.DeleteRecord(handle, record), code::kOk);
-    EXPECT_EQ(records_.DeleteRecord(handle, record), code::kNotFound);
-    records_.Select(handle, "");
-    records_.SelectionCount(handle, count);
-    EXPECT_EQ(count, 2u);
-    EXPECT_EQ(records_.MoveTo(handle, record), code::kNotFound) << "a deleted record is gone";
-}
-
-TEST_F(RecordDatabaseTest, DeletedRecordNumbersAreNotReused) {
-    std::uint32_t handle = MakeLog({"Message ID", "Status"});
-    Add(handle, "1", "F");
-    std::string first;
-    records_.GetField(handle, "KRIIDFIELD", first);
-    ASSERT_EQ(records_.DeleteRecord(handle, static_cast<std::uint32_t>(std::stoul(first))), code::kOk);
-    Add(handle, "2", "F");
-    std::string second;
-    records_.GetField(handle, "KRIIDFIELD", second);
-    EXPECT_NE(first, second);
-}
 
 TEST_F(RecordDatabaseTest, RefusesWhatIsNotSafe) {
     std::uint32_t handle = MakeLog({"Message ID", "Status"});
@@ -147,6 +57,12 @@ TEST_F(RecordDatabaseTest, RefusesWhatIsNotSafe) {
         EXPECT_EQ(records_.Open(name, code::kAccessShared, other), code::kInvalidParameterValue) << name;
     }
     EXPECT_EQ(records_.Open("Log", 7, other), code::kInvalidParameterValue) << "unknown mode";
+    records_.Close(handle);
+    std::uint32_t exclusive = 0;
+    ASSERT_EQ(records_.Open("Log", code::kAccessExclusive, exclusive), code::kOk);
+    EXPECT_EQ(records_.AddField(exclusive, "bad\"name", 1), code::kInvalidParameterValue);
+    records_.Close(exclusive);
+    ASSERT_EQ(records_.Open("Log", code::kAccessShared, handle), code::kOk);
     EXPECT_EQ(records_.SetField(handle, "Status", "F"), code::kNotFound) << "no current record";
     records_.CreateRecord(handle);
     EXPECT_EQ(records_.SetField(handle, "Nope", "1"), code::kNotFound);

@@ -47,7 +47,7 @@ TEST(Entry, InitializeRegistersInOrder) {
                                           code::kRegisterVersionTracker}));
     EXPECT_EQ(codes.back(), code::kRegisterAction);
     EXPECT_EQ(host.Registered(code::kRegisterModuleName), std::vector<std::string>{"Quillet"});
-    EXPECT_EQ(host.Registered(code::kRegisterModuleVersion), std::vector<std::string>{"2.1.2"});
+    EXPECT_EQ(host.Registered(code::kRegisterModuleVersion), std::vector<std::string>{QUILLET_VERSION});
     EXPECT_EQ(host.Registered(code::kRegisterModuleAuthor),
               std::vector<std::string>{"Ondrell Software, Inc."});
     EXPECT_EQ(host.Registered(code::kRegisterVersionTracker),

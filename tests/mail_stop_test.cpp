@@ -26,10 +26,17 @@ using test::MailRoom;
 // resolver's, Wine's).
 constexpr std::size_t kDeliveryThreads = 16;
 constexpr std::size_t kSystemThreads = 4;
+// Messages sent to a stalled server: many times the pool's bound, so most must wait.
+constexpr int kStalledMessages = 300;
+// How long a message that must not be delivered is watched for.
+constexpr auto kQuietWhile = std::chrono::milliseconds(300);
 
+// Polls check until it holds, for up to 20 s: long enough for a loaded machine.
 template <typename Check>
 bool Eventually(Check check) {
-    for (int i = 0; i < 2000 && !check(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    constexpr auto kPollEvery = std::chrono::milliseconds(10);
+    constexpr int kPolls = 2000;
+    for (int i = 0; i < kPolls && !check(); ++i) std::this_thread::sleep_for(kPollEvery);
     return check();
 }
 
@@ -49,17 +56,17 @@ TEST(MailStop, TerminateEndsEveryMailThreadAndKeepsEveryMessage) {
     const std::size_t blocks = test::FakeAllocator::Instance().LiveBlocks();
     EXPECT_EQ(room.Initialize(), code::kOk);
     const std::size_t threads = test::ProcessThreadCount();
-    SendTo(room, silent.Address(), 300);
+    SendTo(room, silent.Address(), kStalledMessages);
     EXPECT_TRUE(Eventually([&] { return silent.Connections() == kDeliveryThreads; }));
     EXPECT_LE(test::ProcessThreadCount(), threads + kDeliveryThreads + kSystemThreads)
-        << "300 messages to a stalled server hold the pool's threads, no more";
+        << kStalledMessages << " messages to a stalled server hold the pool's threads, no more";
 
     const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(room.Terminate(), code::kOk);
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
     EXPECT_EQ(room.terminating.LogLines(), std::vector<std::string>{});
     EXPECT_LE(test::ProcessThreadCount(), threads) << "no thread of the module runs after 'MTrm'";
-    EXPECT_EQ(room.OutboxFiles().size(), 300u) << "every message is on disk";
+    EXPECT_EQ(room.OutboxFiles().size(), std::size_t(kStalledMessages)) << "every message is on disk";
     EXPECT_TRUE(room.MessageFiles().empty()) << "none was taken for failed";
     EXPECT_EQ(test::FakeAllocator::Instance().LiveBlocks(), blocks)
         << "nothing of the host's allocator is held after 'MTrm'";
@@ -72,7 +79,7 @@ TEST(MailStop, InitializeAfterTerminateResumesWhatWaitedAndDelivers) {
     // A message served while the module is stopped waits in the outbox.
     EXPECT_EQ(room.Serve(*room.MailTag()), code::kOk);
     EXPECT_EQ(room.OutboxFiles().size(), 1u);
-    EXPECT_FALSE(room.smtp.Received().WaitFor(1, std::chrono::milliseconds(300)));
+    EXPECT_FALSE(room.smtp.Received().WaitFor(1, kQuietWhile));
 
     EXPECT_EQ(room.Initialize(), code::kOk);
     // The first message after the start takes the one that waited along.
@@ -105,13 +112,15 @@ TEST(MailStop, UnloadingRightAfterTerminateEndsCleanly) {
     ASSERT_NE(module, nullptr);
     test::SilentServer silent;
     test::ScratchFolder data;
-    EXPECT_EQ(test::RunProgram({probe, module, silent.Address(), data.Path(), "300"}), 0);
+    EXPECT_EQ(test::RunProgram({probe, module, silent.Address(), data.Path(),
+                                std::to_string(kStalledMessages)}),
+              0);
     EXPECT_EQ(silent.Connections(), kDeliveryThreads);
     std::size_t waiting = 0;
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator(data.PathOf("outbox"), error))
         waiting += entry.path().extension() == ".out";
-    EXPECT_EQ(waiting, 300u) << "every message is on disk";
+    EXPECT_EQ(waiting, std::size_t(kStalledMessages)) << "every message is on disk";
 }
 
 }  // namespace

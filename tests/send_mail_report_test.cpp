@@ -192,7 +192,10 @@ TEST(SendMailReport, TwoResendsAtOnceDeliverOnce) {
     const std::string id = room.database.Records(kLogName).at(0).values.at("Message ID");
     room.smtp.Refuse(false);
     // The first resend is still waiting for the greeting when the second is posted.
-    room.smtp.DelayGreeting(1500);
+    // How long the greeting is held back, and how long a second delivery is watched for.
+    constexpr int kGreetingDelayMs = 1500;
+    constexpr auto kSecondDeliveryWatch = std::chrono::milliseconds(2000);
+    room.smtp.DelayGreeting(kGreetingDelayMs);
     const FakeHost::Pairs send = {{"kriSendMailAction", "Send"},
                                   {"kriSendMailRecordID", "1"},
                                   {"kriSendMailMessageID", id},
@@ -210,7 +213,7 @@ TEST(SendMailReport, TwoResendsAtOnceDeliverOnce) {
     ASSERT_TRUE(room.smtp.Received().WaitFor(1));
     ASSERT_TRUE(room.web.Received().WaitFor(2));
     EXPECT_EQ(room.Deliver(room.web.Received().All().at(1)), code::kOk);
-    EXPECT_FALSE(room.smtp.Received().WaitFor(2, std::chrono::milliseconds(2000))) << "delivered once";
+    EXPECT_FALSE(room.smtp.Received().WaitFor(2, kSecondDeliveryWatch)) << "delivered once";
     EXPECT_TRUE(room.database.Records(kLogName).empty());
 }
 

@@ -23,6 +23,8 @@ using test::MailRoom;
 using test::SmtpSink;
 
 const std::string kNowhere = "127.0.0.1:1";  // a port no test listens on
+// How long a message that must not be delivered is watched for.
+constexpr auto kQuietWhile = std::chrono::milliseconds(300);
 
 struct Request {
     FakeHost::Pairs params;  // "$smtp" stands for the sink's address
@@ -379,7 +381,7 @@ TEST(SendMailTag, RefusedBeforeSending) {
             c.message.empty() ? FakeHost::Pairs{} : FakeHost::Pairs{{c.message, c.explanation}};
         EXPECT_EQ(host->Errors(), expected) << c.name;
         EXPECT_EQ(host->Output(), "") << c.name;
-        EXPECT_FALSE(room.smtp.Received().WaitFor(1, std::chrono::milliseconds(300))) << c.name;
+        EXPECT_FALSE(room.smtp.Received().WaitFor(1, kQuietWhile)) << c.name;
     }
 }
 
@@ -447,7 +449,7 @@ TEST(SendMailTag, BlankValuesAreRefusedToThePageAndTheLog) {
         EXPECT_EQ(host->LogLines(), std::vector<std::string>{"kriSendMail: a message was refused: " + explanation})
             << c.name;
         EXPECT_TRUE(room.OutboxFiles().empty()) << c.name;
-        EXPECT_FALSE(room.smtp.Received().WaitFor(1, std::chrono::milliseconds(300))) << c.name;
+        EXPECT_FALSE(room.smtp.Received().WaitFor(1, kQuietWhile)) << c.name;
     }
 }
 

@@ -43,7 +43,6 @@ class KRIFile : public KRIObject {
     std::uint64_t Size() const;
 
     std::uint64_t Position() const { return position_; }
-    void SetPosition(std::uint64_t offset) { position_ = offset; }
 
     // Move count bytes at offset, set the position after them and return how many moved;
     // 0 on a failure, with the position left at offset.

@@ -31,7 +31,6 @@ class KRIBuffer : public KRIObject {
     std::uint32_t Size() const { return size_; }
     // REQUIRES: i < Size().
     std::uint8_t ByteAt(std::uint32_t i) const { return data_[i]; }
-    std::uint8_t* PointerAt(std::uint32_t i) { return data_ + i; }
 
  private:
     std::uint8_t* data_ = nullptr;

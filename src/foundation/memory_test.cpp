@@ -67,10 +67,16 @@ TEST(Memory, HostRefusalGivesNullAndBuffersRaise) {
     RecordingHost::refuse = false;
 }
 
+// An incomplete pair changes nothing: blocks keep coming from wherever they came from
+// before it, whether or not an earlier case in this process installed a host pair.
 TEST(Memory, IncompleteHostPairIsNotInstalled) {
+    void* before = kri::AllocateBlock(4);
+    const std::uint8_t origin = Marker(before);
+    kri::ReleaseBlock(before);
     kri::SetHostAllocator(&RecordingHost::Allocate, nullptr);
+    kri::SetHostAllocator(nullptr, &RecordingHost::Release);
     void* block = kri::AllocateBlock(4);
-    EXPECT_EQ(Marker(block), kri::kHeapBlockMarker);
+    EXPECT_EQ(Marker(block), origin);
     kri::ReleaseBlock(block);
 }
 

@@ -80,10 +80,16 @@ class KRIString : public KRIObject {
     std::uint32_t ReplaceAll(const KRIString& needle, const KRIString& replacement,
                              std::uint32_t flags = 0);
 
+    // The trim and remove operations return how many bytes they removed (0..Length()).
+    // Removes the leading bytes found in the NUL-terminated set. REQUIRES: set != nullptr.
     std::uint32_t TrimLeadingSet(const char* set);
+    // Removes the trailing bytes found in the NUL-terminated set. REQUIRES: set != nullptr.
     std::uint32_t TrimTrailingSet(const char* set);
+    // Removes up to limit copies of byte from the end.
     std::uint32_t TrimTrailingByte(char byte, std::uint32_t limit);
+    // Removes the first n bytes, or all of them when n > Length().
     std::uint32_t RemoveFirst(std::uint32_t n);
+    // Removes the last n bytes, or all of them when n > Length().
     std::uint32_t RemoveLast(std::uint32_t n);
     void ToUpper(std::uint32_t start = 0, std::uint32_t count = UINT32_MAX);
     void ToLower(std::uint32_t start = 0, std::uint32_t count = UINT32_MAX);
@@ -95,7 +101,12 @@ class KRIString : public KRIObject {
     void ReleaseBuffer(std::int32_t n = -1);
     void Reserve(std::uint32_t n);
 
-    // Find: true and the position counted from the start of the text when found.
+    // Find looks for the needle lying wholly inside a window of at most range bytes.
+    // Forward: the window begins at start and the first match wins; a start at or beyond
+    // Length() finds nothing. kBackward: the window ends at start (inclusive, clipped to
+    // the last byte) and the last match wins. Returns true and sets position to the
+    // match's first byte, counted from the start of the text; returns false, leaving
+    // position unchanged, when there is no match or the needle is empty.
     bool Find(char needle, std::uint32_t start, std::uint32_t range, std::uint32_t flags,
               std::uint32_t& position) const;
     bool Find(const char* bytes, std::uint32_t count, std::uint32_t start, std::uint32_t range,

@@ -89,9 +89,37 @@ TEST(TextString, Edits) {
     }
 }
 
-TEST(TextString, TrimCountsAndExtract) {
-    KRIString s("   ");
-    EXPECT_EQ(s.TrimTrailingSet(" "), 3u);
+struct RemovalCase {
+    const char* name;
+    const char* text;
+    std::uint32_t (*remove)(KRIString&);
+    std::uint32_t removed;
+};
+
+// Each trim and remove operation returns the number of bytes it took off.
+TEST(TextString, TrimAndRemoveReturnTheBytesRemoved) {
+    const RemovalCase cases[] = {
+        {"trim leading", " \tab ", [](KRIString& s) { return s.TrimLeadingSet(" \t"); }, 2},
+        {"trim leading none", "ab", [](KRIString& s) { return s.TrimLeadingSet(" "); }, 0},
+        {"trim leading empty set", " a", [](KRIString& s) { return s.TrimLeadingSet(""); }, 0},
+        {"trim trailing all", "   ", [](KRIString& s) { return s.TrimTrailingSet(" "); }, 3},
+        {"trim trailing empty text", "", [](KRIString& s) { return s.TrimTrailingSet(" "); }, 0},
+        {"trim byte limited", "a...", [](KRIString& s) { return s.TrimTrailingByte('.', 2); }, 2},
+        {"trim byte fewer than limit", "a.", [](KRIString& s) { return s.TrimTrailingByte('.', 5); }, 1},
+        {"remove first clipped", "abc", [](KRIString& s) { return s.RemoveFirst(10); }, 3},
+        {"remove first none", "abc", [](KRIString& s) { return s.RemoveFirst(0); }, 0},
+        {"remove last", "abc", [](KRIString& s) { return s.RemoveLast(1); }, 1},
+        {"remove last clipped", "ab", [](KRIString& s) { return s.RemoveLast(7); }, 2},
+    };
+    for (const auto& c : cases) {
+        KRIString s(c.text);
+        const std::uint32_t before = s.Length();
+        EXPECT_EQ(c.remove(s), c.removed) << c.name;
+        EXPECT_EQ(s.Length(), before - c.removed) << c.name;
+    }
+}
+
+TEST(TextString, ExtractAndReplaceResults) {
     KRIString t("abcdef"), out("old");
     t.Extract(1, 2, out);
     EXPECT_EQ(Str(t), "adef");
@@ -136,9 +164,7 @@ TEST(TextString, Find) {
         std::uint32_t position = 12345;
         const bool found = KRIString(c.text).Find(c.needle, c.start, c.range, c.flags, position);
         EXPECT_EQ(found, c.found) << c.name;
-        if (c.found) {
-            EXPECT_EQ(position, c.position) << c.name;
-        }
+        EXPECT_EQ(position, c.found ? c.position : 12345u) << c.name;
     }
 }
 

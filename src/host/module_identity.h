@@ -10,7 +10,8 @@
 namespace kri::module {
 
 inline constexpr const char* kName = "Quillet";
-inline constexpr const char* kVersion = "2.1.2";
+// The project version of the top-level CMakeLists.txt, handed in as a compile definition.
+inline constexpr const char* kVersion = QUILLET_VERSION;
 inline constexpr const char* kAuthor = "Ondrell Software, Inc.";
 inline constexpr const char* kVersionTracker = "https://quillet.example/versions";
 inline constexpr const char* kActionName = "SendMail";

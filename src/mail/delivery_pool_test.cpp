@@ -55,20 +55,29 @@ std::vector<std::string> FilesIn(const stdfs::path& folder, const std::string& e
 
 std::vector<std::string> Waiting(const TemporaryFolder& folder) { return FilesIn(folder.Path() / "outbox", ".out"); }
 
+// How long a stop may take to end every mail thread, and how long the threads may take
+// to finish what they were given: long enough for a loaded machine.
+constexpr std::uint32_t kStopWaitMs = 9000;
+constexpr std::uint32_t kIdleWaitMs = 20000;
+// How long a message that must not be delivered is watched for.
+constexpr auto kQuietWhile = std::chrono::milliseconds(300);
+
 // Polls check until it holds, for up to 20 s: long enough for a loaded machine.
 template <typename Check>
 bool Eventually(Check check) {
-    for (int i = 0; i < 2000 && !check(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    constexpr auto kPollEvery = std::chrono::milliseconds(10);
+    constexpr int kPolls = 2000;
+    for (int i = 0; i < kPolls && !check(); ++i) std::this_thread::sleep_for(kPollEvery);
     return check();
 }
 
 class DeliveryPool : public ::testing::Test {
  protected:
-    void SetUp() override { SetMailTimings({30000, 100}); }
+    void SetUp() override { SetMailTimings({.connectTimeoutMs = 30000, .sendTimeoutMs = 100}); }
     // Every case leaves the mail work started, as it found it. The stop comes before the
     // folder is removed: Windows keeps a file that a delivery holds from being removed.
     void TearDown() override {
-        WaitForMailThreads(9000);
+        WaitForMailThreads(kStopWaitMs);
         ResumeMailThreads();
     }
 
@@ -83,7 +92,7 @@ TEST_F(DeliveryPool, AStalledServerHoldsTheBoundAndTheRestWaitOnDisk) {
     EXPECT_EQ(DeliveryThreadsRunning(), kDeliveryThreads);
     EXPECT_EQ(Waiting(folder).size(), std::size_t(count));
 
-    EXPECT_TRUE(WaitForMailThreads(9000));
+    EXPECT_TRUE(WaitForMailThreads(kStopWaitMs));
     EXPECT_EQ(DeliveryThreadsRunning(), 0u);
     EXPECT_EQ(silent.Connections(), kDeliveryThreads) << "no thread beyond the bound ever ran";
     EXPECT_EQ(Waiting(folder).size(), std::size_t(count)) << "a message cut short stays in the outbox";
@@ -92,15 +101,15 @@ TEST_F(DeliveryPool, AStalledServerHoldsTheBoundAndTheRestWaitOnDisk) {
 
 TEST_F(DeliveryPool, AStopKeepsNewMessagesOnDiskUntilTheNextStart) {
     test::SmtpSink sink;
-    EXPECT_TRUE(WaitForMailThreads(9000));
+    EXPECT_TRUE(WaitForMailThreads(kStopWaitMs));
     EXPECT_EQ(Message(sink.Address(), folder.Text(), 1).Send(), Sent::kQueuedWaiting);
     EXPECT_EQ(Waiting(folder).size(), 1u);
-    EXPECT_FALSE(sink.Received().WaitFor(1, std::chrono::milliseconds(300)));
+    EXPECT_FALSE(sink.Received().WaitFor(1, kQuietWhile));
 
     ResumeMailThreads();
     ResumeOutbox(Text(folder.Text()));
     EXPECT_TRUE(sink.Received().WaitFor(1));
-    EXPECT_TRUE(WaitForIdleMailThreads(20000));
+    EXPECT_TRUE(WaitForIdleMailThreads(kIdleWaitMs));
     EXPECT_TRUE(Waiting(folder).empty());
     EXPECT_EQ(sink.Received().All().size(), 1u);
 }
@@ -128,7 +137,7 @@ TEST_F(DeliveryPool, ResumeDeliversWhatAnEarlierRunLeftOnce) {
     ResumeOutbox(Text(folder.Text()));
     ResumeOutbox(Text(folder.Text()));  // the second use of the folder resumes nothing more
     EXPECT_TRUE(sink.Received().WaitFor(count, std::chrono::seconds(60)));
-    EXPECT_TRUE(WaitForIdleMailThreads(20000));
+    EXPECT_TRUE(WaitForIdleMailThreads(kIdleWaitMs));
     EXPECT_EQ(sink.Received().All().size(), std::size_t(count)) << "each exactly once";
     EXPECT_EQ(FilesIn(outbox), (std::vector<std::string>{".fedcba9876543210.tmp", "damaged.out.bad"}))
         << "the damaged entry is set aside, the stale temporary removed";

@@ -11,10 +11,6 @@ namespace {
 
 constexpr char kScheme[] = "http://";
 
-void AppendHeader(KRIString& text, const char* name, const KRIString& value) {
-    if (!value.IsEmpty()) text += KRIString(name) + value + "\r\n";
-}
-
 bool IsRedirect(std::int32_t status) { return status == 301 || status == 302; }
 
 bool HoldsLineEnd(const KRIString& text) {
@@ -47,9 +43,6 @@ KRIString KRIHttpRequest::RequestText() const {
     KRIString text(method_ == kPost ? "POST " : method_ == kHead ? "HEAD " : "GET ");
     text += path_ + " HTTP/1.0\r\n";
     text += KRIString("Host: ") + host_ + "\r\n";
-    AppendHeader(text, "Referer: ", referer_);
-    AppendHeader(text, "User-Agent: ", userAgent_);
-    AppendHeader(text, "Authorization: ", authorization_);
     if (method_ == kPost) {
         text += "Content-Type: application/x-www-form-urlencoded\r\n";
         text += KRIString("Content-Length: ") + kri::RadixFormat(formData_.Length(), 10, 1) + "\r\n";
@@ -72,7 +65,6 @@ bool KRIHttpRequest::Perform(bool follow) {
 
 bool KRIHttpRequest::PerformOnce() {
     statusCode_ = 0;
-    response_.Clear();
     responseHeaders_.Clear();
     kri::ServerAddress server;
     KRIAddress address;
@@ -84,8 +76,8 @@ bool KRIHttpRequest::PerformOnce() {
     if (!connection) return false;
     if (connection->SendText(RequestText())) connection->ReadUntilClosed();
     // A status line begins with a word ("HTTP/1.0"), so the reply text is the whole response.
-    response_ = connection->ReplyText();
-    statusCode_ = kri::HttpStatusCode(response_);
-    responseHeaders_ = kri::HttpResponseHeaders(response_);
+    const KRIString response = connection->ReplyText();
+    statusCode_ = kri::HttpStatusCode(response);
+    responseHeaders_ = kri::HttpResponseHeaders(response);
     return true;
 }

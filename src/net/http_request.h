@@ -28,9 +28,6 @@ class KRIHttpRequest : public KRIObject {
     // dropped, the host runs to the first "/" and the path is the rest ("/" without one).
     void SetAddress(const KRIString& address);
     void SetMethod(Method method) { method_ = method; }
-    void SetAuthorization(const KRIString& value) { authorization_ = value; }
-    void SetReferer(const KRIString& value) { referer_ = value; }
-    void SetUserAgent(const KRIString& value) { userAgent_ = value; }
     // Appends name=value to the form data, both URL-encoded with the path characters.
     void AddFormField(const KRIString& name, const KRIString& value);
 
@@ -49,8 +46,6 @@ class KRIHttpRequest : public KRIObject {
     // The status of the last response read; 0 when none arrived or it began with no
     // HTTP status line. A redirect that was not followed leaves its own 3xx status.
     std::int32_t StatusCode() const { return statusCode_; }
-    const KRIString& Response() const { return response_; }
-    const KRIString& ResponseHeaders() const { return responseHeaders_; }
 
  private:
     // One request to the present host; false when it could not be connected.
@@ -59,11 +54,7 @@ class KRIHttpRequest : public KRIObject {
     KRIString path_ = "/";
     KRIString host_;
     Method method_ = kGet;
-    KRIString authorization_;
-    KRIString referer_;
-    KRIString userAgent_;
     KRIString formData_;
     std::int32_t statusCode_ = 0;
-    KRIString responseHeaders_;
-    KRIString response_;
+    KRIString responseHeaders_;  // of the last response, for its Location
 };

@@ -47,15 +47,11 @@ TEST(KRIHttpRequest, PostCarriesTheEncodedForm) {
                   std::to_string(body.size()) + "\r\n\r\n" + body);
 }
 
-TEST(KRIHttpRequest, GetWritesTheOptionalHeaders) {
+TEST(KRIHttpRequest, GetAndHeadCarryNoBody) {
     KRIHttpRequest request;
     request.SetAddress("http://h.test/");
-    request.SetReferer("http://r.test/");
-    request.SetUserAgent("Quillet");
-    request.SetAuthorization("Basic eDp5");
-    EXPECT_EQ(StdString(request.RequestText()),
-              "GET / HTTP/1.0\r\nHost: h.test\r\nReferer: http://r.test/\r\nUser-Agent: Quillet\r\n"
-              "Authorization: Basic eDp5\r\n\r\n");
+    request.AddFormField("Status", "F");
+    EXPECT_EQ(StdString(request.RequestText()), "GET / HTTP/1.0\r\nHost: h.test\r\n\r\n");
     request.SetMethod(KRIHttpRequest::kHead);
     EXPECT_EQ(StdString(request.RequestText()).substr(0, 7), "HEAD / ");
 }

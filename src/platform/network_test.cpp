@@ -18,6 +18,14 @@ namespace {
 
 // Far longer than any test may take: a wait that ends must have been ended by the cut.
 constexpr int kForever = 120000;
+// Ample for a step over loopback that must succeed, on a loaded machine too.
+constexpr int kLoopbackWaitMs = 5000;
+// Ample for a name lookup or a send of megabytes that must succeed.
+constexpr int kLongWaitMs = 20000;
+// Short waits that must run out: nothing answers within them.
+constexpr int kExpiringWaitMs = 300;
+// How long CutShort lets its call run before the cut, so the call has begun to wait.
+constexpr auto kBeforeTheCut = std::chrono::milliseconds(100);
 
 // More than the socket buffers of both ends hold, so a send to a peer that does not
 // read stops with most of it unsent.
@@ -29,7 +37,7 @@ class ConnectionTest : public ::testing::Test {
     void SetUp() override {
         ASSERT_TRUE(NetworkStart());
         ASSERT_NE(server_.Port(), 0);
-        ASSERT_EQ(TcpConnect(kLoopback, server_.Port(), 5000, client_), NetResult::kDone);
+        ASSERT_EQ(TcpConnect(kLoopback, server_.Port(), kLoopbackWaitMs, client_), NetResult::kDone);
         ASSERT_TRUE(client_.IsValid());
         ASSERT_TRUE(server_.Accept());
     }
@@ -45,7 +53,7 @@ class ConnectionTest : public ::testing::Test {
         char block[256];
         std::size_t n = 0;
         while (got.size() < count &&
-               Receive(client_, block, sizeof block, 5000, n) == NetResult::kDone && n > 0)
+               Receive(client_, block, sizeof block, kLoopbackWaitMs, n) == NetResult::kDone && n > 0)
             got.append(block, n);
         return got;
     }
@@ -60,7 +68,7 @@ class ConnectionTest : public ::testing::Test {
 NetResult CutShort(const std::function<NetResult()>& call) {
     NetResult result = NetResult::kDone;
     std::thread waiter([&] { result = call(); });
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    std::this_thread::sleep_for(kBeforeTheCut);
     CancelNetworkWaits();
     waiter.join();
     return result;
@@ -115,7 +123,7 @@ TEST(LookupIPv4Test, ResolvesNamesAndDottedText) {
     ASSERT_TRUE(NetworkStart());
     for (const Row& row : rows) {
         std::uint32_t address = 0;
-        EXPECT_EQ(LookupIPv4(row.host, 20000, address), row.result) << row.name;
+        EXPECT_EQ(LookupIPv4(row.host, kLongWaitMs, address), row.result) << row.name;
         if (row.result == NetResult::kDone) {
             EXPECT_EQ(address, row.address) << row.name;
         }
@@ -133,13 +141,13 @@ TEST(LookupIPv4Test, DottedTextNeedsNoResolverWhileNamesAreCut) {
     char name[256];
     EXPECT_EQ(LocalHostName(name, sizeof name, kForever), NetResult::kCancelled);
     ResumeNetworkWaits();
-    EXPECT_EQ(LookupIPv4("localhost", 20000, address), NetResult::kDone);
+    EXPECT_EQ(LookupIPv4("localhost", kLongWaitMs, address), NetResult::kDone);
     NetworkStop();
 }
 
 TEST_F(ConnectionTest, SendsAndReceives) {
     const std::string command = "HELO quillet\r\n";
-    ASSERT_EQ(Send(client_, command.data(), command.size(), 5000), NetResult::kDone);
+    ASSERT_EQ(Send(client_, command.data(), command.size(), kLoopbackWaitMs), NetResult::kDone);
     EXPECT_EQ(server_.Read(command.size()), command);
 
     ASSERT_TRUE(server_.Write("250 OK\r\n"));
@@ -151,7 +159,7 @@ TEST_F(ConnectionTest, SendsEverythingOfALargeBlock) {
     for (std::size_t i = 0; i < block.size(); ++i) block[i] = static_cast<char>(i * 31 + i / 4096);
     std::string got;
     std::thread reader([&] { got = server_.Read(block.size()); });
-    const NetResult sent = Send(client_, block.data(), block.size(), 20000);
+    const NetResult sent = Send(client_, block.data(), block.size(), kLongWaitMs);
     reader.join();
     EXPECT_EQ(sent, NetResult::kDone);
     EXPECT_TRUE(got == block) << "received " << got.size() << " of " << block.size() << " bytes";
@@ -160,7 +168,7 @@ TEST_F(ConnectionTest, SendsEverythingOfALargeBlock) {
 TEST_F(ConnectionTest, ReceiveTimesOutOnASilentPeer) {
     char byte;
     std::size_t n = 1;
-    EXPECT_EQ(Receive(client_, &byte, 1, 150, n), NetResult::kTimedOut);
+    EXPECT_EQ(Receive(client_, &byte, 1, kExpiringWaitMs, n), NetResult::kTimedOut);
     EXPECT_EQ(n, 0u);
     // A limit of 0 only looks at what is there.
     EXPECT_EQ(Receive(client_, &byte, 1, 0, n), NetResult::kTimedOut);
@@ -170,7 +178,7 @@ TEST_F(ConnectionTest, ReceiveTimesOutOnASilentPeer) {
 
 TEST_F(ConnectionTest, SendToAPeerThatStopsReadingTimesOut) {
     const std::string block(kLargeBlock, 'x');
-    EXPECT_EQ(Send(client_, block.data(), block.size(), 300), NetResult::kTimedOut);
+    EXPECT_EQ(Send(client_, block.data(), block.size(), kExpiringWaitMs), NetResult::kTimedOut);
 }
 
 TEST_F(ConnectionTest, CutEndsAReceiveAndEveryCallAfterIt) {
@@ -197,7 +205,7 @@ TEST_F(ConnectionTest, PeerCloseIsReadAsNoBytesAndSendFailsWithoutSigpipe) {
     server_.ClosePeer();
     char byte;
     std::size_t n = 1;
-    EXPECT_EQ(Receive(client_, &byte, 1, 5000, n), NetResult::kDone);
+    EXPECT_EQ(Receive(client_, &byte, 1, kLoopbackWaitMs, n), NetResult::kDone);
     EXPECT_EQ(n, 0u);
 
     // The first send may still be taken; the peer's reset makes a later one fail. A
@@ -205,7 +213,7 @@ TEST_F(ConnectionTest, PeerCloseIsReadAsNoBytesAndSendFailsWithoutSigpipe) {
     const char text[] = "QUIT\r\n";
     bool failed = false;
     for (int attempt = 0; attempt < 50 && !failed; ++attempt)
-        failed = Send(client_, text, sizeof text - 1, 5000) == NetResult::kFailed;
+        failed = Send(client_, text, sizeof text - 1, kLoopbackWaitMs) == NetResult::kFailed;
     EXPECT_TRUE(failed);
 }
 
@@ -217,7 +225,7 @@ TEST(TcpConnectTest, RefusedPortGivesNoSocket) {
         port = vanished.Port();
     }
     SocketHandle socket;
-    EXPECT_EQ(TcpConnect(kLoopback, port, 5000, socket), NetResult::kFailed);
+    EXPECT_EQ(TcpConnect(kLoopback, port, kLoopbackWaitMs, socket), NetResult::kFailed);
     EXPECT_FALSE(socket.IsValid());
     Close(socket);
     NetworkStop();
@@ -228,7 +236,7 @@ TEST(TcpConnectTest, UnansweredConnectTimesOutOrIsCut) {
     if (!server.Full()) GTEST_SKIP() << "this system answers every connect";
     ASSERT_TRUE(NetworkStart());
     SocketHandle socket;
-    EXPECT_EQ(TcpConnect(kLoopback, server.Port(), 300, socket), NetResult::kTimedOut);
+    EXPECT_EQ(TcpConnect(kLoopback, server.Port(), kExpiringWaitMs, socket), NetResult::kTimedOut);
     EXPECT_FALSE(socket.IsValid());
     EXPECT_EQ(CutShort([&] { return TcpConnect(kLoopback, server.Port(), kForever, socket); }),
               NetResult::kCancelled);
@@ -244,7 +252,7 @@ TEST(NetworkCutTest, HoldsAcrossAStopAndAStartOfTheNetwork) {
     SocketHandle socket;
     EXPECT_EQ(TcpConnect(kLoopback, server.Port(), kForever, socket), NetResult::kCancelled);
     ResumeNetworkWaits();
-    EXPECT_EQ(TcpConnect(kLoopback, server.Port(), 5000, socket), NetResult::kDone);
+    EXPECT_EQ(TcpConnect(kLoopback, server.Port(), kLoopbackWaitMs, socket), NetResult::kDone);
     Close(socket);
     NetworkStop();
 }
@@ -296,22 +304,22 @@ TEST(NetworkStartTest, ConcurrentUsersNeverLoseIt) {
 TEST(LocalHostNameTest, WritesTheNameWhenItFits) {
     ASSERT_TRUE(NetworkStart());
     char name[256];
-    ASSERT_EQ(LocalHostName(name, sizeof name, 20000), NetResult::kDone);
+    ASSERT_EQ(LocalHostName(name, sizeof name, kLongWaitMs), NetResult::kDone);
     const std::size_t length = std::strlen(name);
     EXPECT_GT(length, 0u);
     std::uint32_t address = 0;
-    EXPECT_EQ(LookupIPv4(name, 20000, address), NetResult::kDone) << name << " should resolve";
+    EXPECT_EQ(LookupIPv4(name, kLongWaitMs, address), NetResult::kDone) << name << " should resolve";
 
     // Exactly room for the name and its NUL works; one byte less fails and writes
     // nothing past the size given.
     std::vector<char> exact(length + 2, '#');
-    EXPECT_EQ(LocalHostName(exact.data(), length + 1, 20000), NetResult::kDone);
+    EXPECT_EQ(LocalHostName(exact.data(), length + 1, kLongWaitMs), NetResult::kDone);
     EXPECT_STREQ(exact.data(), name);
     EXPECT_EQ(exact[length + 1], '#');
     std::vector<char> tight(length + 1, '#');
-    EXPECT_EQ(LocalHostName(tight.data(), length, 20000), NetResult::kFailed);
+    EXPECT_EQ(LocalHostName(tight.data(), length, kLongWaitMs), NetResult::kFailed);
     EXPECT_EQ(tight[length], '#');
-    EXPECT_EQ(LocalHostName(name, 0, 20000), NetResult::kFailed);
+    EXPECT_EQ(LocalHostName(name, 0, kLongWaitMs), NetResult::kFailed);
     NetworkStop();
 }
 

@@ -49,6 +49,20 @@ KRIString SubmitButton(const char* name, const char* value) {
     return KRIString("<input type=\"submit\" name=\"") + name + "\" value=\"" + value + "\">";
 }
 
+KRIString CentredBoxStart(bool centredContent) {
+    return KRIString(
+               "\r\n<table border=\"0\" cellpadding=\"4\" cellspacing=\"0\" align=\"center\"><tr><td") +
+           (centredContent ? " align=\"center\">" : ">");
+}
+
+KRIString CentredBoxEnd() { return "\r\n</td></tr></table>"; }
+
+KRIString CentredFormStart(const AdminScreen& screen) {
+    return CentredBoxStart(true) + FormStart(screen);
+}
+
+KRIString CentredFormEnd() { return KRIString("</form>") + CentredBoxEnd(); }
+
 KRIString NumberText(std::int32_t value) { return RadixFormatSigned(value, 10, 1); }
 
 KRIString RecordNumberText(RecordNumber record) { return RadixFormat(record, 10, 1); }
@@ -64,8 +78,9 @@ std::uint32_t ReadRecordId(AdminScreen& screen, bool required, const char* expla
     KRIString text("0");
     const std::uint32_t result = ReadPosted(screen, admin_field::kRecordId, required, IsRecordId,
                                             "record", explanation, text);
-    if (result == code::kOk) ParseRecordNumber(text, record);
-    return result;
+    if (result != code::kOk) return result;
+    ParseRecordNumber(text, record);
+    return code::kOk;
 }
 
 std::uint32_t ReadMessageId(AdminScreen& screen, bool required, const char* explanation,
@@ -87,7 +102,8 @@ std::uint32_t ReadPage(AdminScreen& screen, const char* field, bool required,
 std::uint32_t ChooseLoggedMessage(AdminScreen& screen, const char* explanation, RecordNumber& record,
                                   KRIString& messageId) {
     std::uint32_t result = ReadRecordId(screen, true, explanation, record);
-    if (result == code::kOk) result = MoveToLogRecord(screen, record);
+    if (result != code::kOk) return result;
+    result = MoveToLogRecord(screen, record);
     if (result != code::kOk) return result;
     const KRIDecimal logged = FieldGetDecimal(screen.request, screen.handle, failed_mail_log::kMessageId);
     messageId = logged.ToText();

@@ -40,6 +40,13 @@ KRIString FormStart(const AdminScreen& screen);
 KRIString HiddenInput(const char* name, const KRIString& value);
 // <input type="submit" name="name" value="value">; value is fixed markup.
 KRIString SubmitButton(const char* name, const char* value);
+// The centred one-cell table the edit, delete and resend screens show their content in;
+// centredContent centres the cell's content as well. CentredBoxEnd closes it.
+KRIString CentredBoxStart(bool centredContent);
+KRIString CentredBoxEnd();
+// A centred box with centred content that holds the screen's form, and its end.
+KRIString CentredFormStart(const AdminScreen& screen);
+KRIString CentredFormEnd();
 // The decimal text of a number or a record number.
 KRIString NumberText(std::int32_t value);
 KRIString RecordNumberText(RecordNumber record);

@@ -71,7 +71,8 @@ std::uint32_t ListAt(AdminScreen& screen, const char* pageField) {
 // Does the work, when it succeeds shows the list where the screen came from.
 std::uint32_t ThenList(AdminScreen& screen, std::uint32_t (*work)(AdminScreen&)) {
     const std::uint32_t result = work(screen);
-    return result == code::kOk ? ListAt(screen, admin_field::kPage) : result;
+    if (result != code::kOk) return result;
+    return ListAt(screen, admin_field::kPage);
 }
 
 }  // namespace

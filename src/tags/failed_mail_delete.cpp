@@ -19,15 +19,13 @@ std::uint32_t ShowDeleteConfirmation(AdminScreen& screen) {
     KRIString messageId;
     std::int32_t page = 1;
     std::uint32_t result = ReadRecordId(screen, true, kChooseForDeletion, record);
-    if (result == code::kOk) result = ReadMessageId(screen, true, kChooseForDeletion, messageId);
-    if (result == code::kOk)
-        result = ReadPage(screen, admin_field::kPage, true, kChooseForDeletion, page);
+    if (result != code::kOk) return result;
+    result = ReadMessageId(screen, true, kChooseForDeletion, messageId);
+    if (result != code::kOk) return result;
+    result = ReadPage(screen, admin_field::kPage, true, kChooseForDeletion, page);
     if (result != code::kOk) return result;
     KRIString& out = screen.output;
-    out +=
-        "\r\n<table border=\"0\" cellpadding=\"4\" cellspacing=\"0\" align=\"center\"><tr><td "
-        "align=\"center\">";
-    out += FormStart(screen);
+    out += CentredFormStart(screen);
     out += "\r\n<p>Are you sure you want to delete this message?</p>";
     out += HiddenInput(admin_field::kRecordId, RecordNumberText(record));
     out += HiddenInput(admin_field::kMessageId, messageId);
@@ -35,7 +33,7 @@ std::uint32_t ShowDeleteConfirmation(AdminScreen& screen) {
     out += HiddenInput(admin_field::kAction, "DeleteMessage");
     out += "\r\n<p>" + SubmitButton(admin_field::kConfirmation, "Yes") + " " +
            SubmitButton(admin_field::kConfirmation, "No") + "</p>";
-    out += "</form>\r\n</td></tr></table>";
+    out += CentredFormEnd();
     return code::kOk;
 }
 

@@ -88,23 +88,24 @@ std::uint32_t ShowEditScreen(AdminScreen& screen) {
     RecordNumber record = 0;
     std::int32_t page = 1;
     std::uint32_t result = ReadRecordId(screen, false, kChooseAnother, record);
-    if (result == code::kOk)
-        result = ReadPage(screen, admin_field::kPage, false, kChooseAnother, page);
-    if (result == code::kOk) result = MoveToLogRecord(screen, record);
     if (result != code::kOk) return result;
-    screen.output +=
-        "\r\n<table border=\"0\" cellpadding=\"4\" cellspacing=\"0\" align=\"center\"><tr><td>";
+    result = ReadPage(screen, admin_field::kPage, false, kChooseAnother, page);
+    if (result != code::kOk) return result;
+    result = MoveToLogRecord(screen, record);
+    if (result != code::kOk) return result;
+    screen.output += CentredBoxStart(false);
     const KRIString messageId = FieldGetDecimal(screen.request, screen.handle, kMessageId).ToText();
     AppendForm(screen, record, messageId, page);
     screen.output += "\r\n<p>Message text:</p>\r\n<pre>" + StoredBody(screen, messageId) + "</pre>";
-    screen.output += "\r\n</td></tr></table>";
+    screen.output += CentredBoxEnd();
     return code::kOk;
 }
 
 std::uint32_t SaveEditedRecord(AdminScreen& screen) {
     RecordNumber record = 0;
     std::uint32_t result = ReadRecordId(screen, false, kChooseAnother, record);
-    if (result == code::kOk) result = MoveToLogRecord(screen, record);
+    if (result != code::kOk) return result;
+    result = MoveToLogRecord(screen, record);
     if (result != code::kOk) return result;
     RecordWriter writer(screen.request, screen.handle);
     for (const EditedHeader& header : kHeaders) {

@@ -13,11 +13,26 @@ struct LogField {
     std::uint32_t descriptor;  // the host database's own encoding, passed unchanged
 };
 
+// The log's fields in the order they are added, each with the kind of value the module
+// writes to it (RecordWriter's Decimal, Integer or Text) and what that value is.
 constexpr LogField kLayout[kFieldCount] = {
-    {kMessageId, 0x04050000},  {kStatus, 0x02060001}, {kAttempts, 0x02020000},
-    {kSmtpServer, 0x00070000}, {kFrom, 0x00070000},   {kReplyTo, 0x00070000},
-    {kTo, 0x00070000},         {kCc, 0x00070000},     {kBcc, 0x00070000},
-    {kSubject, 0x00070000},    {kInfo, 0x00070000},
+    // Decimal: the message file's number, its name without the "msg" prefix.
+    {kMessageId, 0x04050000},
+    // One-letter text: the last reported status, "F" for failed.
+    {kStatus, 0x02060001},
+    // 32-bit integer: failed delivery attempts so far, 1 when the record is made.
+    {kAttempts, 0x02020000},
+    // Text: the mail server the deliveries were sent to.
+    {kSmtpServer, 0x00070000},
+    // Texts: the message's sender, reply address, recipients and subject, as reported.
+    {kFrom, 0x00070000},
+    {kReplyTo, 0x00070000},
+    {kTo, 0x00070000},
+    {kCc, 0x00070000},
+    {kBcc, 0x00070000},
+    {kSubject, 0x00070000},
+    // Text: the outcome of the last attempt (the server's reply or why none came).
+    {kInfo, 0x00070000},
 };
 
 constexpr const char* kTagName = "kriSendMail";
@@ -119,8 +134,7 @@ std::uint32_t OpenFailedMailLog(KRIRequest& request, DatabaseHandle& handle) {
         return code::kUnknownError;
     }
     result = EnsureLogLayout(request, handle);
-    if (result == code::kOk) return code::kOk;
-    DatabaseEnd(request);
+    if (result != code::kOk) DatabaseEnd(request);
     return result;
 }
 

@@ -92,7 +92,8 @@ std::uint32_t Resend(AdminScreen& screen) {
     RecordNumber record = 0;
     KRIString messageId;
     const std::uint32_t result = ChooseLoggedMessage(screen, kChooseAnother, record, messageId);
-    return result == code::kOk ? StartResend(screen, messageId, true) : result;
+    if (result != code::kOk) return result;
+    return StartResend(screen, messageId, true);
 }
 
 std::uint32_t ShowNotice(AdminScreen& screen) {
@@ -100,10 +101,7 @@ std::uint32_t ShowNotice(AdminScreen& screen) {
     const std::uint32_t result = ReadPage(screen, admin_field::kPage, true, kChooseAnother, page);
     if (result != code::kOk) return result;
     KRIString& out = screen.output;
-    out +=
-        "\r\n<table border=\"0\" cellpadding=\"4\" cellspacing=\"0\" align=\"center\"><tr><td "
-        "align=\"center\">";
-    out += FormStart(screen);
+    out += CentredFormStart(screen);
     out +=
         "\r\n<p><b>The message is now being resent.  If successful, the message will be removed "
         "from "
@@ -111,7 +109,7 @@ std::uint32_t ShowNotice(AdminScreen& screen) {
     out += HiddenInput(admin_field::kPage, NumberText(page));
     out += HiddenInput(admin_field::kAction, "PostSend");
     out += "\r\n<p>" + SubmitButton("Continue", "Continue") + "</p>";
-    out += "</form>\r\n</td></tr></table>";
+    out += CentredFormEnd();
     return code::kOk;
 }
 
@@ -134,7 +132,8 @@ std::uint32_t ResendByMessageId(AdminScreen& screen, const KRIString& messageId)
 
 std::uint32_t ResendMessage(AdminScreen& screen) {
     const std::uint32_t result = Resend(screen);
-    return result == code::kOk ? ShowNotice(screen) : result;
+    if (result != code::kOk) return result;
+    return ShowNotice(screen);
 }
 
 }  // namespace kri

@@ -18,9 +18,12 @@ using test::AdminDesk;
 
 const std::string kNotice = "The message is now being resent.";
 
+// Ample for the stop of the mail work to end every mail thread.
+constexpr std::uint32_t kStopWaitMs = 9000;
+
 class FailedMailResend : public ::testing::Test {
  protected:
-    void SetUp() override { WaitForMailThreads(9000); }
+    void SetUp() override { WaitForMailThreads(kStopWaitMs); }
     void TearDown() override { ResumeMailThreads(); }
 };
 
@@ -81,6 +84,39 @@ TEST_F(FailedMailResend, TheMessageSentIsTheRecordsOwn) {
         } else {
             EXPECT_EQ(entry, c.underWay ? "the resend under way" : "") << c.name;
         }
+    }
+}
+
+// The edit, delete and resend screens sit in one centred box; the edit screen's content
+// is left-aligned, the confirmations' centred around their form.
+TEST_F(FailedMailResend, ScreensSitInTheCentredBox) {
+    const std::string box =
+        "\r\n<table border=\"0\" cellpadding=\"4\" cellspacing=\"0\" align=\"center\"><tr><td";
+    const std::string form = "\r\n<form method=\"post\" action=\"/admin/mail.html\">";
+    const std::string end = "\r\n</td></tr></table>";
+    struct Case {
+        const char* name;
+        const char* action;
+        std::string start;
+        std::string finish;
+    } cases[] = {
+        {"edit", "Edit", box + ">" + form, "</pre>" + end},
+        {"delete", "Delete", box + " align=\"center\">" + form, "</p></form>" + end},
+        {"resend", "Send", box + " align=\"center\">" + form, "</p></form>" + end},
+    };
+    for (const Case& c : cases) {
+        AdminDesk desk;
+        desk.Seed(2);
+        desk.folder.Write("msg245173158541601", "Subject: Old\r\n\r\nHello\r\n.\r\n");
+        desk.Post({{"kriSendMailAction", c.action},
+                   {"kriSendMailRecordID", "2"},
+                   {"kriSendMailMessageID", "245173158541601"},
+                   {"kriSendMailPage", "1"}});
+        EXPECT_EQ(desk.Run(), code::kOk) << c.name;
+        EXPECT_EQ(desk.html.substr(0, c.start.size()), c.start) << c.name << ": " << desk.html;
+        ASSERT_GE(desk.html.size(), c.finish.size()) << c.name;
+        EXPECT_EQ(desk.html.substr(desk.html.size() - c.finish.size()), c.finish)
+            << c.name << ": " << desk.html;
     }
 }
 

@@ -39,14 +39,13 @@ std::uint32_t SetMailLoginFiles(KRIRequest& request, KRIMailRequest& mail) {
     return code::kOk;
 }
 
-bool RefuseServerPassword(KRIRequest& request, const KRIString& server, std::uint32_t& result) {
-    if (WithoutPassword(server) == server) return false;
+std::uint32_t RefuseServerPassword(KRIRequest& request, const KRIString& server) {
+    if (WithoutPassword(server) == server) return code::kOk;
     ReportError(request, kNotSent,
                 "The mail server of the &lt;kriSendMail&gt; tag holds a password. Name the file that holds it "
                 "with the mailPasswordFile parameter instead.");
     WriteLog(request, "kriSendMail: a message was refused: its mail server holds a password.");
-    result = code::kInvalidParameterValue;
-    return true;
+    return code::kInvalidParameterValue;
 }
 
 }  // namespace kri

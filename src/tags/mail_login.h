@@ -19,8 +19,8 @@ namespace kri {
 // module folder is reported to the page and the server log, and gives 'MIPV'.
 std::uint32_t SetMailLoginFiles(KRIRequest& request, KRIMailRequest& mail);
 
-// Whether a mail server form holds a password ("smtp://user:secret@host"), which is
-// reported (without the form) and gives 'MIPV': passwords are named by their file.
-bool RefuseServerPassword(KRIRequest& request, const KRIString& server, std::uint32_t& result);
+// 0, or for a mail server form that holds a password ("smtp://user:secret@host") 'MIPV'
+// after reporting it (without the form): passwords are named by their file.
+std::uint32_t RefuseServerPassword(KRIRequest& request, const KRIString& server);
 
 }  // namespace kri

@@ -67,6 +67,31 @@ KRIString HelpRowAndTableEnd(const char* help) {
            "\r\n</table>";
 }
 
+KRIString OffsetOptions(const KRIDecimal& stored) {
+    KRIString html;
+    const KRIDecimal step(kOffsetStep);
+    KRIDecimal offset(kFirstOffset);
+    for (int i = 0; i < kOffsetChoices; ++i, offset += step) {
+        html += "<option";
+        if (offset == stored) html += " selected";
+        html += KRIString(">") + offset.ToText() + "</option>";
+    }
+    return html;
+}
+
+KRIString FileInput(KRIRequest& request, const char* field, const char* key) {
+    return KRIString("<input name=\"") + field + "\" value=\"" + HtmlEscaped(MailPreference(request, key, "")) +
+           "\" size=\"30\">";
+}
+
+}  // namespace
+
+KRIString MailPreference(KRIRequest& request, const char* key, const char* fallback) {
+    KRIString value;
+    GetPreference(request, key, value, fallback);
+    return value;
+}
+
 KRIString MailServerSection(KRIRequest& request) {
     const KRIString choice = MailPreference(request, mail_preference::kUseMailServerName, "");
     KRIString html(kTableStart);
@@ -82,18 +107,6 @@ KRIString MailServerSection(KRIRequest& request) {
     html += "\" size=\"30\"> as the mail server.";
     html += kRowEnd;
     return html + HelpRowAndTableEnd(kServerHelp);
-}
-
-KRIString OffsetOptions(const KRIDecimal& stored) {
-    KRIString html;
-    const KRIDecimal step(kOffsetStep);
-    KRIDecimal offset(kFirstOffset);
-    for (int i = 0; i < kOffsetChoices; ++i, offset += step) {
-        html += "<option";
-        if (offset == stored) html += " selected";
-        html += KRIString(">") + offset.ToText() + "</option>";
-    }
-    return html;
 }
 
 KRIString GmtOffsetSection(KRIRequest& request) {
@@ -118,12 +131,7 @@ KRIString GmtOffsetSection(KRIRequest& request) {
     return html;
 }
 
-KRIString FileInput(KRIRequest& request, const char* field, const char* key) {
-    return KRIString("<input name=\"") + field + "\" value=\"" + HtmlEscaped(MailPreference(request, key, "")) +
-           "\" size=\"30\">";
-}
-
-KRIString SecuritySection(KRIRequest& request) {
+KRIString PasswordAndCaFilesSection(KRIRequest& request) {
     KRIString html(kTableStart);
     html += "\r\n<tr>\r\n<td valign=\"top\" align=\"left\" colspan=\"2\">Log in with the password in ";
     html += FileInput(request, "kriSendMailPreference_mailPasswordFile", mail_preference::kMailPasswordFile);
@@ -132,23 +140,6 @@ KRIString SecuritySection(KRIRequest& request) {
     html += " besides the system's.";
     html += kRowEnd;
     return html + HelpRowAndTableEnd(kSecurityHelp);
-}
-
-}  // namespace
-
-KRIString MailPreference(KRIRequest& request, const char* key, const char* fallback) {
-    KRIString value;
-    GetPreference(request, key, value, fallback);
-    return value;
-}
-
-KRIString MailPreferenceSection(KRIRequest& request, int section) {
-    switch (section) {
-        case 1: return MailServerSection(request);
-        case 2: return GmtOffsetSection(request);
-        case 3: return SecuritySection(request);
-        default: return KRIString();
-    }
 }
 
 void SaveMailPreferences(KRIRequest& request) {

@@ -33,10 +33,14 @@ inline constexpr const char* kMailCAFile = "mailCAFile";
 // The stored preference of key, or fallback when the host has none.
 KRIString MailPreference(KRIRequest& request, const char* key, const char* fallback);
 
-// Section 1 (the mail server), 2 (the GMT offset) or 3 (the password and CA files); any
-// other number gives the empty text. Stored values are HTML-escaped where they are
-// written.
-KRIString MailPreferenceSection(KRIRequest& request, int section);
+// The page's sections, in the order it shows them. Stored values are HTML-escaped where
+// they are written.
+// The mail server and when kriSendMail uses it.
+KRIString MailServerSection(KRIRequest& request);
+// The GMT offset mail is dated with and whether it applies by default.
+KRIString GmtOffsetSection(KRIRequest& request);
+// The password file for the mail login and the file of extra CA certificates.
+KRIString PasswordAndCaFilesSection(KRIRequest& request);
 
 // Stores the six posted values, or their defaults when not posted.
 void SaveMailPreferences(KRIRequest& request);

@@ -15,15 +15,16 @@ using test::FakeHost;
 
 std::string Str(const KRIString& s) { return std::string(s.CStr(), s.Length()); }
 
-std::string Section(FakeHost& host, int section) {
+// One section of the page as the preferences page request shows it.
+std::string Section(FakeHost& host, KRIString (*section)(KRIRequest&)) {
     KRIRequest request = host.Request(code::kGetPreferencesPage);
-    return Str(MailPreferenceSection(request, section));
+    return Str(section(request));
 }
 
 TEST(MailPreferences, ServerSectionWithNothingStored) {
     FakeHost host;
     EXPECT_EQ(
-        Section(host, 1),
+        Section(host, MailServerSection),
         "\r\n<table width=\"95%\" border=\"0\" cellspacing=\"0\" cellpadding=\"1\" "
         "align=\"center\">"
         "\r\n<tr>\r\n<td valign=\"top\" align=\"left\" colspan=\"2\">"
@@ -56,14 +57,14 @@ TEST(MailPreferences, ServerSectionShowsTheStoredChoice) {
     for (const Case& c : cases) {
         FakeHost host;
         host.Preference("useMailServerName", c.stored);
-        EXPECT_NE(Section(host, 1).find(c.options), std::string::npos) << c.name;
+        EXPECT_NE(Section(host, MailServerSection).find(c.options), std::string::npos) << c.name;
     }
 }
 
 TEST(MailPreferences, StoredServerIsEscaped) {
     FakeHost host;
     host.Preference("mailServerName", "\"><script>alert('x')</script>&");
-    EXPECT_NE(Section(host, 1).find(
+    EXPECT_NE(Section(host, MailServerSection).find(
                   "value=\"&quot;&gt;&lt;script&gt;alert(&#39;x&#39;)&lt;/script&gt;&amp;\""),
               std::string::npos);
 }
@@ -83,7 +84,7 @@ std::string Options(const char* selected) {
 TEST(MailPreferences, OffsetSectionWithNothingStored) {
     FakeHost host;
     EXPECT_EQ(
-        Section(host, 2),
+        Section(host, GmtOffsetSection),
         "\r\n<table width=\"95%\" border=\"0\" cellspacing=\"0\" cellpadding=\"1\" "
         "align=\"center\">"
         "\r\n<tr>\r\n<td width=\"16\" valign=\"top\" align=\"right\">"
@@ -121,22 +122,16 @@ TEST(MailPreferences, OffsetSectionShowsTheStoredValues) {
     for (const Case& c : cases) {
         FakeHost host;
         host.Preference("gmtOffset", c.offset).Preference("returnGMTOffsetByDefault", c.byDefault);
-        const std::string section = Section(host, 2);
+        const std::string section = Section(host, GmtOffsetSection);
         EXPECT_NE(section.find(Options(c.selected)), std::string::npos) << c.name;
         EXPECT_EQ(section.find("_UseGMT\" CHECKED>") != std::string::npos, c.checked) << c.name;
     }
 }
 
-TEST(MailPreferences, OtherSectionNumbersAreEmpty) {
-    FakeHost host;
-    EXPECT_EQ(Section(host, 0), "");
-    EXPECT_EQ(Section(host, 4), "");
-}
-
-TEST(MailPreferences, SecuritySectionShowsTheStoredFilesEscaped) {
+TEST(MailPreferences, FilesSectionShowsTheStoredFilesEscaped) {
     FakeHost host;
     host.Preference("mailPasswordFile", "secrets/\"smtp\"<pw>").Preference("mailCAFile", "ca&relay.pem");
-    const std::string section = Section(host, 3);
+    const std::string section = Section(host, PasswordAndCaFilesSection);
     EXPECT_NE(section.find("<input name=\"kriSendMailPreference_mailPasswordFile\" "
                            "value=\"secrets/&quot;smtp&quot;&lt;pw&gt;\" size=\"30\">"),
               std::string::npos);

@@ -98,34 +98,45 @@ std::uint32_t AddRecipients(KRIRequest& request, const KRINameKey& parameter, st
     return code::kOk;
 }
 
-std::uint32_t ReadHeaders(KRIRequest& request, KRIMailRequest& mail) {
+// SetHeader with the parameter's value when the tag gives one; 0 when it does not.
+std::uint32_t SetOptionalHeader(KRIRequest& request, const KRINameKey& parameter,
+                                KRIMailRequest& mail, Setter set) {
     KRIString value;
-    if (!GetRequiredParameter(request, kFrom, 0, value)) return code::kMissingRequiredParameter;
-    std::uint32_t result = SetHeader(request, kFrom, value, mail, &KRIMailRequest::SetFrom);
-    if (result == code::kOk && GetParameter(request, kReplyTo, 0, value, KRIString()))
-        result = SetHeader(request, kReplyTo, value, mail, &KRIMailRequest::SetReplyTo);
-    if (result == code::kOk && GetParameter(request, kSubject, 0, value, KRIString()))
-        result = SetHeader(request, kSubject, value, mail, &KRIMailRequest::SetSubject);
-    return result;
+    if (!GetParameter(request, parameter, 0, value, KRIString())) return code::kOk;
+    return SetHeader(request, parameter, value, mail, set);
+}
+
+std::uint32_t ReadHeaders(KRIRequest& request, KRIMailRequest& mail) {
+    KRIString from;
+    if (!GetRequiredParameter(request, kFrom, 0, from)) return code::kMissingRequiredParameter;
+    std::uint32_t result = SetHeader(request, kFrom, from, mail, &KRIMailRequest::SetFrom);
+    if (result != code::kOk) return result;
+    result = SetOptionalHeader(request, kReplyTo, mail, &KRIMailRequest::SetReplyTo);
+    if (result != code::kOk) return result;
+    return SetOptionalHeader(request, kSubject, mail, &KRIMailRequest::SetSubject);
 }
 
 std::uint32_t ReadRecipients(KRIRequest& request, KRIMailRequest& mail) {
     KRIString first;
     if (!GetRequiredParameter(request, kTo, 0, first)) return code::kMissingRequiredParameter;
     std::uint32_t result = SetHeader(request, kTo, first, mail, &KRIMailRequest::AddTo);
-    if (result == code::kOk) result = AddRecipients(request, kTo, 1, mail, &KRIMailRequest::AddTo);
-    if (result == code::kOk) result = AddRecipients(request, kCc, 0, mail, &KRIMailRequest::AddCc);
-    if (result == code::kOk)
-        result = AddRecipients(request, kBcc, 0, mail, &KRIMailRequest::AddBcc);
-    return result;
+    if (result != code::kOk) return result;
+    result = AddRecipients(request, kTo, 1, mail, &KRIMailRequest::AddTo);
+    if (result != code::kOk) return result;
+    result = AddRecipients(request, kCc, 0, mail, &KRIMailRequest::AddCc);
+    if (result != code::kOk) return result;
+    return AddRecipients(request, kBcc, 0, mail, &KRIMailRequest::AddBcc);
 }
 
 std::uint32_t Compose(KRIRequest& request, KRIMailRequest& mail) {
     KRIString server;
     std::uint32_t result = ChooseMailServer(request, server);
-    if (result == code::kOk && !RefuseServerPassword(request, server, result))
-        result = SetHeader(request, kMailServer, server, mail, &KRIMailRequest::SetMailServer);
-    if (result == code::kOk) result = SetMailLoginFiles(request, mail);
+    if (result != code::kOk) return result;
+    result = RefuseServerPassword(request, server);
+    if (result != code::kOk) return result;
+    result = SetHeader(request, kMailServer, server, mail, &KRIMailRequest::SetMailServer);
+    if (result != code::kOk) return result;
+    result = SetMailLoginFiles(request, mail);
     if (result != code::kOk) return result;
     KRIDecimal offset;
     result = ChooseGmtOffset(request, offset);
@@ -135,8 +146,9 @@ std::uint32_t Compose(KRIRequest& request, KRIMailRequest& mail) {
     if (result != code::kOk) return result;
     mail.SetMessage(UniformLineEnds(GetTagBody(request)));
     result = ReadRecipients(request, mail);
-    if (result == code::kOk) AddAttachments(request, mail);
-    return result;
+    if (result != code::kOk) return result;
+    AddAttachments(request, mail);
+    return code::kOk;
 }
 
 constexpr const char* kNotSent = "The mail could not be sent.";

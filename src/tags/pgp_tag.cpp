@@ -134,6 +134,18 @@ std::uint32_t Transform(KRIRequest& request, const KRINameKey& mode, const KRISt
     return Encrypt(request, body, passPhrase, choices, output);
 }
 
+// Wipes a pass phrase when the scope that holds it ends, on every return path.
+class WipedOnExit {
+ public:
+    explicit WipedOnExit(KRIString& secret) : secret_(secret) {}
+    WipedOnExit(const WipedOnExit&) = delete;
+    WipedOnExit& operator=(const WipedOnExit&) = delete;
+    ~WipedOnExit() { SecureWipe(secret_); }
+
+ private:
+    KRIString& secret_;
+};
+
 std::uint32_t Run(KRIRequest& request, const KRINameKey& mode, KRIString& output) {
     if (!(mode == kEncryptMode) && !(mode == kDecryptMode)) {
         ReportError(request,
@@ -145,10 +157,10 @@ std::uint32_t Run(KRIRequest& request, const KRINameKey& mode, KRIString& output
     std::uint32_t result = ReadChoices(request, choices);
     if (result != code::kOk) return result;
     KRIString passPhrase;
+    const WipedOnExit wipe(passPhrase);
     result = FindPassPhrase(request, passPhrase);
-    if (result == code::kOk) result = Transform(request, mode, passPhrase, choices, output);
-    SecureWipe(passPhrase);
-    return result;
+    if (result != code::kOk) return result;
+    return Transform(request, mode, passPhrase, choices, output);
 }
 
 }  // namespace

@@ -38,9 +38,9 @@ void AppendTagRows(KRIRequest& request, std::span<const TagRecord> tags, KRIStri
     }
 }
 
-void AppendMailSection(KRIRequest& request, int section, KRIString& output) {
+void AppendMailSection(const KRIString& section, KRIString& output) {
     output += "\r\n<tr>\r\n<td>";
-    output += MailPreferenceSection(request, section);
+    output += section;
     output += "\r\n</td>\r\n</tr>";
 }
 
@@ -60,9 +60,9 @@ void BuildTagEnablementPage(KRIRequest& request, std::span<const TagRecord> tags
     AppendTagRows(request, tags, output);
     output += "\r\n</table>";
     output += "\r\n</td>\r\n</tr>";
-    AppendMailSection(request, 1, output);
-    AppendMailSection(request, 2, output);
-    AppendMailSection(request, 3, output);
+    AppendMailSection(MailServerSection(request), output);
+    AppendMailSection(GmtOffsetSection(request), output);
+    AppendMailSection(PasswordAndCaFilesSection(request), output);
     output += "\r\n</table>";
 }
 

@@ -65,13 +65,13 @@ TEST(TagEnablementPage, LayoutWithNothingStored) {
         "\r\n</table>"
         "\r\n</td>\r\n</tr>"
         "\r\n<tr>\r\n<td>" +
-        Str(MailPreferenceSection(request, 1)) +
+        Str(MailServerSection(request)) +
         "\r\n</td>\r\n</tr>"
         "\r\n<tr>\r\n<td>" +
-        Str(MailPreferenceSection(request, 2)) +
+        Str(GmtOffsetSection(request)) +
         "\r\n</td>\r\n</tr>"
         "\r\n<tr>\r\n<td>" +
-        Str(MailPreferenceSection(request, 3)) +
+        Str(PasswordAndCaFilesSection(request)) +
         "\r\n</td>\r\n</tr>"
         "\r\n</table>";
     EXPECT_EQ(page, expected);
