@@ -11,7 +11,7 @@
 #include "foundation/text_string.h"
 #include "host/four_char_code.h"
 #include "host/host_calls.h"
-#include "host/kri_request.h"
+#include "host/request.h"
 #include "support/fake_host.h"
 
 namespace {

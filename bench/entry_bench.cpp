@@ -3,7 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include "host/four_char_code.h"
-#include "host/kri_request.h"
+#include "host/request.h"
 #include "support/fake_host.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <random>
 
-#include "crypto/byte_source.h"
+#include "foundation/byte_source.h"
 #include "mail/attachment_part.h"
 #include "mail/message_text.h"
 

@@ -13,7 +13,7 @@
 #include <string>
 #include <string_view>
 
-#include "host/kri_request.h"
+#include "host/request.h"
 
 namespace devhost {
 

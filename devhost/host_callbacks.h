@@ -8,7 +8,7 @@
 // module: a failure is a result code.
 #pragma once
 
-#include "host/kri_request.h"
+#include "host/request.h"
 
 namespace devhost {
 

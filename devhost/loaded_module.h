@@ -10,7 +10,7 @@
 #include <string>
 
 #include "call_context.h"
-#include "host/kri_request.h"
+#include "host/request.h"
 
 namespace devhost {
 

@@ -10,9 +10,9 @@
 #include <string>
 
 #include "foundation/text_string.h"
-#include "mail/http_response.h"
-#include "mail/kri_http_request.h"
-#include "mail/server_address.h"
+#include "net/http_request.h"
+#include "net/http_response.h"
+#include "net/server_address.h"
 
 namespace {
 

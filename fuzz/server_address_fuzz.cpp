@@ -11,7 +11,8 @@
 #include <initializer_list>
 
 #include "foundation/text_string.h"
-#include "mail/server_address.h"
+#include "mail/mail_server.h"
+#include "net/server_address.h"
 
 namespace {
 

@@ -18,9 +18,9 @@
 #include <vector>
 
 #include "form_fields.h"
-#include "mail/kri_http_request.h"
 #include "mail/report_token.h"
 #include "mail/status_report_format.h"
+#include "net/http_request.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "crypto/aes_bitsliced.h"
-#include "crypto/test_bytes.h"
+#include "foundation/test_bytes.h"
 
 namespace kri {
 namespace {

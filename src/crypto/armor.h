@@ -14,7 +14,7 @@
 
 #include <cstdint>
 
-#include "foundation/kri_buffer.h"
+#include "foundation/buffer.h"
 #include "foundation/text_string.h"
 
 namespace kri {

@@ -8,8 +8,8 @@
 
 #include <cstdint>
 
-#include "crypto/byte_source.h"
-#include "foundation/kri_buffer.h"
+#include "foundation/buffer.h"
+#include "foundation/byte_source.h"
 #include "foundation/text_string.h"
 
 namespace kri {

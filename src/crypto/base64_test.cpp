@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "crypto/base64_core.h"
-#include "crypto/test_bytes.h"
+#include "foundation/test_bytes.h"
 
 namespace kri {
 namespace {

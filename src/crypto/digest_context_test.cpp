@@ -8,7 +8,7 @@
 #include "crypto/sha1.h"
 #include "crypto/sha256.h"
 #include "crypto/sha512.h"
-#include "crypto/test_bytes.h"
+#include "foundation/test_bytes.h"
 
 namespace kri {
 namespace {

@@ -10,7 +10,7 @@
 
 #include "crypto/armor.h"
 #include "crypto/pgp_message.h"
-#include "crypto/test_bytes.h"
+#include "foundation/test_bytes.h"
 #include "support/posix/gnupg_home.h"
 
 namespace kri {

@@ -15,7 +15,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "foundation/kri_buffer.h"
+#include "foundation/buffer.h"
 
 namespace kri {
 

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "crypto/deflate_test_streams.h"
-#include "crypto/test_bytes.h"
 #include "crypto/zlib_stream.h"
+#include "foundation/test_bytes.h"
 #include "platform/test_folder.h"
 
 namespace kri {

@@ -12,7 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "foundation/kri_buffer.h"
+#include "foundation/buffer.h"
 
 namespace kri {
 

@@ -4,7 +4,7 @@
 
 #include "crypto/armor.h"
 #include "crypto/byte_order.h"
-#include "crypto/cast5_cipher.h"
+#include "crypto/cast5.h"
 #include "crypto/pgp_content.h"
 #include "crypto/pgp_protected.h"
 #include "crypto/secure_wipe.h"

@@ -47,7 +47,7 @@
 #include "crypto/pgp_cipher.h"
 #include "crypto/pgp_packets.h"
 #include "crypto/pgp_session_key.h"
-#include "foundation/kri_buffer.h"
+#include "foundation/buffer.h"
 #include "foundation/text_string.h"
 
 namespace kri {

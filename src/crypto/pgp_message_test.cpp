@@ -8,8 +8,8 @@
 #include "crypto/armor.h"
 #include "crypto/deflate_test_streams.h"
 #include "crypto/pgp_content.h"
-#include "crypto/test_bytes.h"
 #include "crypto/zlib_stream.h"
+#include "foundation/test_bytes.h"
 
 namespace kri {
 namespace {

@@ -12,7 +12,7 @@
 
 #include <cstdint>
 
-#include "foundation/kri_buffer.h"
+#include "foundation/buffer.h"
 
 namespace kri {
 

@@ -11,7 +11,7 @@
 
 #include "crypto/pgp_cipher.h"
 #include "crypto/string_to_key.h"
-#include "foundation/kri_buffer.h"
+#include "foundation/buffer.h"
 #include "foundation/text_string.h"
 
 namespace kri {

@@ -11,7 +11,7 @@
 #include <cstddef>
 #include <cstring>
 
-#include "foundation/kri_buffer.h"
+#include "foundation/buffer.h"
 #include "foundation/text_string.h"
 
 namespace kri {

@@ -14,7 +14,7 @@
 #include <cstdint>
 #include <mutex>
 
-#include "crypto/random_generator.h"
+#include "crypto/random.h"
 
 class KRISharedRandom : public KRIObject {
  public:

@@ -10,7 +10,7 @@
 #include <cstdint>
 
 #include "crypto/inflate.h"
-#include "foundation/kri_buffer.h"
+#include "foundation/buffer.h"
 
 namespace kri {
 

@@ -5,8 +5,8 @@
 #include <cstdint>
 
 #include "datetime/calendar.h"
+#include "datetime/date.h"
 #include "datetime/gmt_offset.h"
-#include "datetime/kri_date.h"
 #include "foundation/text_utilities.h"
 
 namespace {

@@ -6,9 +6,9 @@
 #include <cstdlib>
 #include <string>
 
+#include "datetime/date.h"
 #include "datetime/frozen_server_clock.h"
 #include "datetime/gmt_offset.h"
-#include "datetime/kri_date.h"
 #include "platform/zone_seasons.h"
 
 namespace kri {

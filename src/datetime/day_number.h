@@ -10,9 +10,9 @@
 
 #include <cstdint>
 
-#include "datetime/kri_date.h"
+#include "datetime/date.h"
 #include "foundation/decimal.h"
-#include "foundation/kri_object.h"
+#include "foundation/object.h"
 
 class KRIDayNumber : public KRIObject {
  public:

@@ -12,7 +12,7 @@
 
 #include <cstdint>
 
-#include "foundation/kri_object.h"
+#include "foundation/object.h"
 #include "foundation/text_string.h"
 
 class KRIFileSpecification;

@@ -17,7 +17,7 @@
 
 #include <cstdint>
 
-#include "foundation/kri_object.h"
+#include "foundation/object.h"
 #include "foundation/text_string.h"
 
 namespace kri::decimal {

@@ -9,7 +9,7 @@
 #include <cstdint>
 
 #include "foundation/int_array.h"
-#include "foundation/kri_object.h"
+#include "foundation/object.h"
 #include "foundation/text_string.h"
 
 class KRIDelimitedList : public KRIObject {

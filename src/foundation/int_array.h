@@ -7,8 +7,8 @@
 
 #include <cstdint>
 
-#include "foundation/kri_buffer.h"
-#include "foundation/kri_object.h"
+#include "foundation/buffer.h"
+#include "foundation/object.h"
 
 class KRIIntArray : public KRIObject {
  public:

@@ -3,7 +3,7 @@
 #include <atomic>
 #include <cstdlib>
 
-#include "foundation/kri_object.h"
+#include "foundation/object.h"
 
 namespace kri {
 namespace {

@@ -6,8 +6,8 @@
 #include <cstring>
 #include <set>
 
-#include "foundation/kri_buffer.h"
-#include "foundation/kri_object.h"
+#include "foundation/buffer.h"
+#include "foundation/object.h"
 
 namespace {
 

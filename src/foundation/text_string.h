@@ -14,7 +14,7 @@
 
 #include <cstdint>
 
-#include "foundation/kri_object.h"
+#include "foundation/object.h"
 
 namespace kri {
 // Results of Compare. Their bytes in memory, from the lowest address, spell the letters.

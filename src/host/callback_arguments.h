@@ -8,10 +8,10 @@
 
 #include <cstdint>
 
-#include "foundation/kri_buffer.h"
+#include "foundation/buffer.h"
 #include "foundation/text_string.h"
 #include "host/four_char_code.h"
-#include "host/kri_request.h"
+#include "host/request.h"
 
 namespace kri::host {
 

@@ -15,7 +15,7 @@
 
 #include "foundation/decimal.h"
 #include "foundation/text_string.h"
-#include "host/kri_request.h"
+#include "host/request.h"
 
 namespace kri {
 

@@ -10,7 +10,7 @@
 
 #include "foundation/decimal.h"
 #include "foundation/name_key.h"
-#include "host/kri_request.h"
+#include "host/request.h"
 
 namespace kri {
 

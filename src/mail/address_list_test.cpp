@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "crypto/test_bytes.h"
+#include "foundation/test_bytes.h"
 
 namespace kri {
 namespace {

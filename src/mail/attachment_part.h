@@ -14,7 +14,7 @@
 
 #include <cstdint>
 
-#include "crypto/byte_source.h"
+#include "foundation/byte_source.h"
 #include "foundation/text_string.h"
 
 namespace kri {

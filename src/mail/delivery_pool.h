@@ -28,7 +28,7 @@
 #include <memory>
 
 #include "foundation/text_string.h"
-#include "mail/kri_email.h"
+#include "mail/email.h"
 
 namespace kri {
 

@@ -13,8 +13,8 @@
 #include <thread>
 #include <vector>
 
-#include "crypto/test_bytes.h"
-#include "mail/kri_mail_request.h"
+#include "foundation/test_bytes.h"
+#include "mail/mail_request.h"
 #include "mail/mail_test_folder.h"
 #include "mail/mail_threads.h"
 #include "mail/outbox.h"

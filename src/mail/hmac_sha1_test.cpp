@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "crypto/test_bytes.h"
+#include "foundation/test_bytes.h"
 
 namespace kri {
 namespace {

@@ -3,7 +3,7 @@
 #include "crypto/secure_wipe.h"
 #include "files/file_reader.h"
 #include "files/join_path.h"
-#include "mail/server_address.h"
+#include "mail/mail_server.h"
 #include "mail/smtp_outcome.h"
 
 namespace kri {

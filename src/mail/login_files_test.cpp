@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <string>
 
-#include "crypto/test_bytes.h"
 #include "files/file_calls.h"
+#include "foundation/test_bytes.h"
 #include "platform/test_folder.h"
 #include "platform/test_links.h"
 

@@ -10,7 +10,7 @@
 #include "foundation/text_string.h"
 
 struct KRIMailFields {
-    KRIString mailServer;      // the SMTP server in one of its forms (server_address.h)
+    KRIString mailServer;      // the SMTP server in one of its forms (mail_server.h)
     KRIString subject;         // may be empty
     KRIString from;            // sender, as written in the From header and in MAIL FROM
     KRIString replyTo;         // may be empty

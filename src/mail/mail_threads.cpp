@@ -3,15 +3,13 @@
 #include <atomic>
 
 #include "mail/delivery_pool.h"
+#include "net/connection_limits.h"
 #include "platform/network.h"
 
 namespace kri {
 namespace {
 
 std::atomic<bool> stopRequested{false};
-std::atomic<std::uint32_t> connectTimeoutMs{MailTimings{}.connectTimeoutMs};
-std::atomic<std::uint32_t> sendTimeoutMs{MailTimings{}.sendTimeoutMs};
-std::atomic<std::uint32_t> replyTimeoutMs{MailTimings{}.replyTimeoutMs};
 std::atomic<std::uint32_t> reportRetryPauseMs{MailTimings{}.reportRetryPauseMs};
 
 }  // namespace
@@ -39,18 +37,17 @@ void ResumeMailThreads() {
 bool WaitForIdleMailThreads(std::uint32_t ms) { return WaitForIdleDelivery(ms); }
 
 MailTimings CurrentMailTimings() {
+    const ConnectionLimits limits = CurrentConnectionLimits();
     MailTimings timings;
-    timings.connectTimeoutMs = connectTimeoutMs.load(std::memory_order_relaxed);
-    timings.sendTimeoutMs = sendTimeoutMs.load(std::memory_order_relaxed);
-    timings.replyTimeoutMs = replyTimeoutMs.load(std::memory_order_relaxed);
+    timings.connectTimeoutMs = limits.connectMs;
+    timings.sendTimeoutMs = limits.sendMs;
+    timings.replyTimeoutMs = limits.replyMs;
     timings.reportRetryPauseMs = reportRetryPauseMs.load(std::memory_order_relaxed);
     return timings;
 }
 
 void SetMailTimings(const MailTimings& timings) {
-    connectTimeoutMs.store(timings.connectTimeoutMs, std::memory_order_relaxed);
-    sendTimeoutMs.store(timings.sendTimeoutMs, std::memory_order_relaxed);
-    replyTimeoutMs.store(timings.replyTimeoutMs, std::memory_order_relaxed);
+    SetConnectionLimits({timings.connectTimeoutMs, timings.sendTimeoutMs, timings.replyTimeoutMs});
     reportRetryPauseMs.store(timings.reportRetryPauseMs, std::memory_order_relaxed);
 }
 

@@ -13,6 +13,8 @@
 
 #include <cstdint>
 
+#include "net/connection_limits.h"
+
 namespace kri {
 
 // Whether the mail work is stopped: waits for a server end at once, new deliveries do
@@ -33,10 +35,13 @@ void ResumeMailThreads();
 // without asking them to stop. True when that is so.
 bool WaitForIdleMailThreads(std::uint32_t ms);
 
+// The first three are the connections' own limits (net/connection_limits.h): the
+// longest name lookup and connect, the longest a server may take nothing we send, and
+// the longest wait for one server reply.
 struct MailTimings {
-    std::uint32_t connectTimeoutMs = 30000;   // the longest name lookup, and connect
-    std::uint32_t sendTimeoutMs = 60000;      // the longest a server may take nothing we send
-    std::uint32_t replyTimeoutMs = 60000;     // the longest wait for one server reply
+    std::uint32_t connectTimeoutMs = ConnectionLimits{}.connectMs;
+    std::uint32_t sendTimeoutMs = ConnectionLimits{}.sendMs;
+    std::uint32_t replyTimeoutMs = ConnectionLimits{}.replyMs;
     std::uint32_t reportRetryPauseMs = 2000;  // before the 2nd report attempt; doubles after
 };
 

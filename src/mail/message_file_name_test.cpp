@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "crypto/test_bytes.h"
+#include "foundation/test_bytes.h"
 
 namespace kri {
 namespace {

@@ -5,7 +5,7 @@
 #include <set>
 #include <string>
 
-#include "crypto/test_bytes.h"
+#include "foundation/test_bytes.h"
 #include "platform/system_random.h"
 
 namespace kri {

@@ -10,9 +10,9 @@
 #include <thread>
 #include <vector>
 
-#include "mail/mail_test_folder.h"
-#include "crypto/test_bytes.h"
 #include "datetime/frozen_server_clock.h"
+#include "foundation/test_bytes.h"
+#include "mail/mail_test_folder.h"
 #include "platform/test_modes.h"
 
 namespace kri {

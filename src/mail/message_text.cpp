@@ -2,8 +2,8 @@
 
 #include <utility>
 
+#include "datetime/date.h"
 #include "datetime/date_format.h"
-#include "datetime/kri_date.h"
 #include "foundation/delimited_list.h"
 #include "mail/address_list.h"
 #include "mail/dot_stuffing.h"

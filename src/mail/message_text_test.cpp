@@ -5,7 +5,7 @@
 #include <string>
 
 #include "datetime/frozen_server_clock.h"
-#include "crypto/test_bytes.h"
+#include "foundation/test_bytes.h"
 
 namespace kri {
 namespace {

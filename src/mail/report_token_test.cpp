@@ -10,8 +10,8 @@
 #include <thread>
 #include <vector>
 
+#include "foundation/test_bytes.h"
 #include "mail/mail_test_folder.h"
-#include "crypto/test_bytes.h"
 
 namespace kri {
 namespace {

@@ -8,10 +8,10 @@
 #include "mail/address_list.h"
 #include "mail/base64_line.h"
 #include "mail/ehlo_extensions.h"
-#include "mail/kri_connection.h"
+#include "mail/mail_server.h"
 #include "mail/mail_threads.h"
-#include "mail/server_address.h"
 #include "mail/smtp_outcome.h"
+#include "net/connection.h"
 
 namespace kri {
 namespace {

@@ -13,7 +13,7 @@
 // bytes the server sends unasked end the conversation at once as failures. The answer
 // to QUIT changes nothing: the outcome is settled by then.
 //
-// The server forms (server_address.h) decide the rest:
+// The server forms (mail_server.h) decide the rest:
 //  - "host" and "host:port" speak as plain SMTP always has: HELO, and MAIL FROM without
 //    parameters, byte for byte. Only a message that cannot go out without an extension
 //    (an envelope address that is not ASCII needs SMTPUTF8) opens with EHLO instead.

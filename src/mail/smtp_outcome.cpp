@@ -1,7 +1,7 @@
 #include "mail/smtp_outcome.h"
 
 #include "foundation/text_utilities.h"
-#include "mail/server_address.h"
+#include "mail/mail_server.h"
 
 namespace kri {
 namespace {

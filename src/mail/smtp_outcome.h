@@ -12,7 +12,7 @@
 #include <cstdint>
 
 #include "foundation/text_string.h"
-#include "mail/reply_parsing.h"
+#include "net/reply_parsing.h"
 
 namespace kri {
 

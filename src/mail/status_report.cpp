@@ -5,8 +5,8 @@
 #include <thread>
 
 #include "crypto/secure_wipe.h"
-#include "mail/kri_http_request.h"
 #include "mail/mail_threads.h"
+#include "net/http_request.h"
 
 namespace kri {
 namespace {

@@ -6,8 +6,8 @@
 #include <cstddef>
 #include <new>
 
-#include "foundation/kri_object.h"
 #include "foundation/memory.h"
+#include "foundation/object.h"
 
 namespace {
 

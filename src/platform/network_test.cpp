@@ -11,7 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/clock.h"
-#include "platform/loopback_server.h"
+#include "platform/loopback_peer.h"
 
 namespace kri::platform {
 namespace {
@@ -58,7 +58,7 @@ class ConnectionTest : public ::testing::Test {
         return got;
     }
 
-    LoopbackServer server_;
+    LoopbackPeer server_;
     SocketHandle client_;
 };
 
@@ -221,7 +221,7 @@ TEST(TcpConnectTest, RefusedPortGivesNoSocket) {
     ASSERT_TRUE(NetworkStart());
     std::uint16_t port;
     {
-        LoopbackServer vanished;  // takes a free port and gives it back on leaving
+        LoopbackPeer vanished;  // takes a free port and gives it back on leaving
         port = vanished.Port();
     }
     SocketHandle socket;
@@ -248,7 +248,7 @@ TEST(TcpConnectTest, UnansweredConnectTimesOutOrIsCut) {
 TEST(NetworkCutTest, HoldsAcrossAStopAndAStartOfTheNetwork) {
     CancelNetworkWaits();  // no network user yet
     ASSERT_TRUE(NetworkStart());
-    LoopbackServer server;
+    LoopbackPeer server;
     SocketHandle socket;
     EXPECT_EQ(TcpConnect(kLoopback, server.Port(), kForever, socket), NetResult::kCancelled);
     ResumeNetworkWaits();

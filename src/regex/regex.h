@@ -36,7 +36,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "foundation/kri_object.h"
+#include "foundation/object.h"
 #include "foundation/text_string.h"
 #include "regex/regex_match.h"
 #include "regex/regex_node.h"

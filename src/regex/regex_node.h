@@ -18,7 +18,7 @@
 #include <memory>
 #include <vector>
 
-#include "foundation/kri_object.h"
+#include "foundation/object.h"
 #include "foundation/text_string.h"
 
 class KRIRegexNode : public KRIObject {

@@ -16,7 +16,7 @@
 #include <cstdint>
 
 #include "foundation/text_string.h"
-#include "host/kri_request.h"
+#include "host/request.h"
 
 namespace kri {
 

@@ -4,9 +4,9 @@
 
 #include "foundation/delimited_list.h"
 #include "host/four_char_code.h"
+#include "mail/mail_server.h"
 #include "mail/message_file_name.h"
 #include "mail/message_store.h"
-#include "mail/server_address.h"
 #include "tags/failed_mail_log.h"
 #include "tags/html_escape.h"
 #include "tags/posted_ids.h"

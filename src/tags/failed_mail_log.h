@@ -17,7 +17,7 @@
 
 #include "foundation/text_string.h"
 #include "host/database_calls.h"
-#include "host/kri_request.h"
+#include "host/request.h"
 
 namespace kri {
 

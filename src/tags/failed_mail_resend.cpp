@@ -3,7 +3,7 @@
 #include "foundation/delimited_list.h"
 #include "host/four_char_code.h"
 #include "host/host_calls.h"
-#include "mail/kri_mail_request.h"
+#include "mail/mail_request.h"
 #include "mail/message_file_name.h"
 #include "tags/failed_mail_log.h"
 #include "tags/mail_locations.h"

@@ -11,8 +11,8 @@
 
 #include <cstdint>
 
-#include "crypto/byte_source.h"
 #include "files/file_reader.h"
+#include "foundation/byte_source.h"
 #include "foundation/text_string.h"
 
 class KRIFileSource final : public KRIByteSource {

@@ -6,8 +6,8 @@
 // Thread rules: no state; each call touches only the request of the current call.
 #pragma once
 
-#include "host/kri_request.h"
-#include "mail/kri_mail_request.h"
+#include "host/request.h"
+#include "mail/mail_request.h"
 
 namespace kri {
 

@@ -13,7 +13,7 @@
 #pragma once
 
 #include "foundation/text_string.h"
-#include "host/kri_request.h"
+#include "host/request.h"
 
 namespace kri {
 

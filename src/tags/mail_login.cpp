@@ -2,7 +2,7 @@
 
 #include "host/four_char_code.h"
 #include "host/host_calls.h"
-#include "mail/server_address.h"
+#include "mail/mail_server.h"
 #include "tags/attachment_location.h"
 #include "tags/mail_preferences.h"
 #include "tags/send_mail_parameters.h"

@@ -10,8 +10,8 @@
 #include <cstdint>
 
 #include "foundation/text_string.h"
-#include "host/kri_request.h"
-#include "mail/kri_mail_request.h"
+#include "host/request.h"
+#include "mail/mail_request.h"
 
 namespace kri {
 

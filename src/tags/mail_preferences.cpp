@@ -5,7 +5,7 @@
 
 #include "foundation/decimal.h"
 #include "host/host_calls.h"
-#include "mail/server_address.h"
+#include "mail/mail_server.h"
 #include "tags/html_escape.h"
 
 namespace kri {

@@ -5,7 +5,7 @@
 #include "host/four_char_code.h"
 #include "host/host_calls.h"
 #include "host/typed_parameters.h"
-#include "mail/kri_mail_request.h"
+#include "mail/mail_request.h"
 #include "tags/mail_attachments.h"
 #include "tags/mail_login.h"
 #include "tags/mail_preferences.h"

@@ -4,7 +4,7 @@
 
 #include "crypto/pgp_message.h"
 #include "crypto/secure_wipe.h"
-#include "files/file_stream.h"
+#include "files/file.h"
 #include "foundation/name_key.h"
 #include "foundation/text_utilities.h"
 #include "host/four_char_code.h"

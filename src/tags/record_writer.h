@@ -9,7 +9,7 @@
 #include "foundation/decimal.h"
 #include "foundation/text_string.h"
 #include "host/database_calls.h"
-#include "host/kri_request.h"
+#include "host/request.h"
 
 namespace kri {
 

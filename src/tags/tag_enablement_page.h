@@ -11,7 +11,7 @@
 #include <span>
 
 #include "foundation/text_string.h"
-#include "host/kri_request.h"
+#include "host/request.h"
 #include "tags/tag_record.h"
 
 namespace kri {

@@ -7,7 +7,7 @@
 
 #include "datetime/frozen_server_clock.h"
 #include "host/four_char_code.h"
-#include "host/kri_request.h"
+#include "host/request.h"
 #include "support/fake_host.h"
 
 namespace kri {

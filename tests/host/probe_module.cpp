@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "host/four_char_code.h"
-#include "host/kri_request.h"
+#include "host/request.h"
 
 namespace {
 

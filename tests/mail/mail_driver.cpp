@@ -32,10 +32,10 @@
 #include <thread>
 #include <vector>
 
-#include "crypto/byte_source.h"
+#include "foundation/byte_source.h"
 #include "mail/delivery_pool.h"
-#include "mail/kri_email.h"
-#include "mail/kri_mail_request.h"
+#include "mail/email.h"
+#include "mail/mail_request.h"
 #include "mail/mail_threads.h"
 #include "platform/thread.h"
 

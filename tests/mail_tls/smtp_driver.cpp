@@ -20,9 +20,9 @@
 #include <string>
 #include <vector>
 
-#include "crypto/byte_source.h"
+#include "foundation/byte_source.h"
 #include "mail/attachment_part.h"
-#include "mail/kri_email.h"
+#include "mail/email.h"
 #include "mail/mail_fields.h"
 #include "mail/mail_threads.h"
 #include "mail/message_text.h"

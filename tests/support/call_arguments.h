@@ -19,7 +19,7 @@
 #include <string_view>
 #include <vector>
 
-#include "host/kri_request.h"
+#include "host/request.h"
 #include "support/recorded_call.h"
 
 namespace kri::test {

@@ -13,7 +13,7 @@
 #include <mutex>
 #include <unordered_set>
 
-#include "host/kri_request.h"
+#include "host/request.h"
 
 namespace kri::test {
 

@@ -32,7 +32,7 @@
 #include <utility>
 #include <vector>
 
-#include "host/kri_request.h"
+#include "host/request.h"
 #include "support/call_arguments.h"
 #include "support/fake_allocator.h"
 #include "support/fake_database.h"

@@ -1,18 +1,18 @@
 // HttpSink: a small web server that takes the status reports of the module's mail
 // threads: it records each request's path and form fields and answers 200.
 //
-// Thread rules: as LoopbackServer; the recordings may be read from any thread.
+// Thread rules: as ThreadedServer; the recordings may be read from any thread.
 #pragma once
 
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "support/loopback_server.h"
+#include "support/threaded_server.h"
 
 namespace kri::test {
 
-class HttpSink : public LoopbackServer {
+class HttpSink : public ThreadedServer {
  public:
     using Fields = std::vector<std::pair<std::string, std::string>>;
     struct Request {

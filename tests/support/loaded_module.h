@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "host/kri_request.h"
+#include "host/request.h"
 
 namespace kri::test {
 

@@ -3,18 +3,18 @@
 // arrived, or refuses the sender with a 550 when told to, so a message fails and goes
 // to the failed-mail log.
 //
-// Thread rules: as LoopbackServer; the recordings may be read from any thread.
+// Thread rules: as ThreadedServer; the recordings may be read from any thread.
 #pragma once
 
 #include <atomic>
 #include <string>
 #include <vector>
 
-#include "support/loopback_server.h"
+#include "support/threaded_server.h"
 
 namespace kri::test {
 
-class SmtpSink : public LoopbackServer {
+class SmtpSink : public ThreadedServer {
  public:
     struct Message {
         std::string from;                     // the MAIL FROM address, without <>

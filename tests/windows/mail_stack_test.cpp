@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "mail/kri_email.h"
-#include "mail/kri_mail_request.h"
+#include "mail/email.h"
+#include "mail/mail_request.h"
 #include "platform/path.h"
 #include "platform/thread.h"
 #include "support/http_sink.h"

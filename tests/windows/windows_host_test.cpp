@@ -13,7 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "host/four_char_code.h"
-#include "host/kri_request.h"
+#include "host/request.h"
 #include "support/fake_host.h"
 #include "support/mail_room.h"
 

@@ -1,5 +1,0 @@
-#include "foundation/kri_object.h"
-
-KRIException* KRIException::Clone() const { return new KRIException(); }
-
-const char* KRIException::Message() const { return ""; }
