@@ -22,7 +22,8 @@ using kri::test::FakeHost;
 KRIRequest Prepare(std::optional<FakeHost>& host, std::int64_t n) {
     host.emplace();
     host->Tag("kriPathArgument").Param("mode", "returnAllValues");
-    for (std::int64_t i = 0; i < n; ++i) host->PathArg("arg" + std::to_string(i), "value" + std::to_string(i));
+    for (std::int64_t i = 0; i < n; ++i)
+        host->PathArg("arg" + std::to_string(i), "value" + std::to_string(i));
     return host->Request(kri::code::kTag);
 }
 
@@ -40,14 +41,16 @@ void Measure(benchmark::State& state, Work work) {
 }
 
 void Ours(benchmark::State& state) {
-    Measure(state, [](KRIRequest& request) { benchmark::DoNotOptimize(ProcessKRIRequest(&request)); });
+    Measure(state,
+            [](KRIRequest& request) { benchmark::DoNotOptimize(ProcessKRIRequest(&request)); });
 }
 
 void Peer(benchmark::State& state) {
     Measure(state, [](KRIRequest& request) {
         std::string joined;
         KRIString name, value;
-        for (std::uint32_t position = 0; kri::GetPathArgumentAt(request, position, name, value); ++position) {
+        for (std::uint32_t position = 0; kri::GetPathArgumentAt(request, position, name, value);
+             ++position) {
             if (!joined.empty()) joined += ',';
             joined.append(value.CStr(), value.Length());
         }
@@ -57,6 +60,14 @@ void Peer(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(Ours)->Name("argument_list/ours")->RangeMultiplier(10)->Range(100, 10000)->Complexity(benchmark::oN);
-BENCHMARK(Peer)->Name("argument_list/peer")->RangeMultiplier(10)->Range(100, 10000)->Complexity(benchmark::oN);
+BENCHMARK(Ours)
+    ->Name("argument_list/ours")
+    ->RangeMultiplier(10)
+    ->Range(100, 10000)
+    ->Complexity(benchmark::oN);
+BENCHMARK(Peer)
+    ->Name("argument_list/peer")
+    ->RangeMultiplier(10)
+    ->Range(100, 10000)
+    ->Complexity(benchmark::oN);
 BENCHMARK_MAIN();

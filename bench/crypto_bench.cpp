@@ -42,7 +42,8 @@ const std::uint8_t kKey[16] = {0x01, 0x23, 0x45, 0x67, 0x12, 0x34, 0x56, 0x78,
 std::vector<std::uint8_t> Sample(std::size_t n) {
     std::vector<std::uint8_t> bytes(n);
     std::uint32_t x = 12345;
-    for (std::uint8_t& b : bytes) b = static_cast<std::uint8_t>((x = x * 1103515245u + 12345u) >> 24);
+    for (std::uint8_t& b : bytes)
+        b = static_cast<std::uint8_t>((x = x * 1103515245u + 12345u) >> 24);
     return bytes;
 }
 
@@ -72,8 +73,8 @@ void Cast5Nettle(benchmark::State& state) {
     cast128_set_key(&ctx, kKey);
     for (auto _ : state) {
         std::uint8_t iv[CAST128_BLOCK_SIZE] = {};
-        cfb_encrypt(&ctx, reinterpret_cast<nettle_cipher_func*>(cast128_encrypt), CAST128_BLOCK_SIZE,
-                    iv, plain.size(), out.data(), plain.data());
+        cfb_encrypt(&ctx, reinterpret_cast<nettle_cipher_func*>(cast128_encrypt),
+                    CAST128_BLOCK_SIZE, iv, plain.size(), out.data(), plain.data());
         benchmark::DoNotOptimize(out.data());
     }
     CountBytes(state, kCipherBytes);
@@ -113,7 +114,8 @@ const std::uint8_t kZeroIv[16] = {};
 // Ours with the best engine or the portable one, encrypting (a chain of blocks) or
 // decrypting (blocks side by side).
 void AesOurs(benchmark::State& state, bool portable, bool decrypt) {
-    const kri::AesFunctions* functions = portable ? kri::AesEngineFunctions(kri::AesEngine::kPortable) : &kri::Aes();
+    const kri::AesFunctions* functions =
+        portable ? kri::AesEngineFunctions(kri::AesEngine::kPortable) : &kri::Aes();
     std::vector<std::uint8_t> data = Sample(kCipherBytes);
     kri::AesSchedule schedule;
     kri::AesExpandKey(kAesKey, sizeof kAesKey, schedule);
@@ -133,8 +135,8 @@ void AesNettle(benchmark::State& state, bool decrypt) {
     for (auto _ : state) {
         std::uint8_t iv[AES_BLOCK_SIZE] = {};
         const auto run = decrypt ? &cfb_decrypt : &cfb_encrypt;
-        run(&ctx, reinterpret_cast<nettle_cipher_func*>(aes256_encrypt), AES_BLOCK_SIZE, iv, in.size(), out.data(),
-            in.data());
+        run(&ctx, reinterpret_cast<nettle_cipher_func*>(aes256_encrypt), AES_BLOCK_SIZE, iv,
+            in.size(), out.data(), in.data());
         benchmark::DoNotOptimize(out.data());
     }
     CountBytes(state, kCipherBytes);
@@ -173,7 +175,8 @@ void Sha256Portable(benchmark::State& state) {
     const std::vector<std::uint8_t> data = Sample(kCipherBytes);
     std::uint8_t digest[kri::kSha256DigestSize];
     for (auto _ : state) {
-        kri::Sha256Context context(kri::Sha256Context::Variant::kSha256, kri::Sha256Engine::kPortable);
+        kri::Sha256Context context(kri::Sha256Context::Variant::kSha256,
+                                   kri::Sha256Engine::kPortable);
         context.Update(data.data(), data.size());
         context.Finish(digest);
         benchmark::DoNotOptimize(digest);
@@ -216,9 +219,10 @@ void DigestOpenSsl(benchmark::State& state, const char* name, std::size_t size) 
 // Text of words in sentences, as pages hold: Python's zlib shrinks it to about a third.
 const std::string& InflateText() {
     static const std::string text = [] {
-        static const char* const words[] = {"the", "message", "server", "page", "encrypted", "with", "a", "pass",
-                                            "phrase", "and", "of", "to", "in", "OpenPGP", "literal", "data",
-                                            "compressed", "is", "for", "module", "tag", "reads", "writes", "key"};
+        static const char* const words[] = {
+            "the",        "message", "server", "page",   "encrypted", "with",    "a",       "pass",
+            "phrase",     "and",     "of",     "to",     "in",        "OpenPGP", "literal", "data",
+            "compressed", "is",      "for",    "module", "tag",       "reads",   "writes",  "key"};
         std::string all;
         std::uint32_t x = 7;
         while (all.size() < (1u << 20)) {
@@ -256,7 +260,8 @@ void InflateOurs(benchmark::State& state) {
     for (auto _ : state) {
         KRIBuffer out;
         std::size_t consumed = 0;
-        if (kri::Inflate(stream.data(), stream.size(), 2u << 20, out, consumed) != kri::InflateStatus::kOk ||
+        if (kri::Inflate(stream.data(), stream.size(), 2u << 20, out, consumed) !=
+                kri::InflateStatus::kOk ||
             out.Size() != InflateText().size()) {
             state.SkipWithError("inflate failed");
             return;
@@ -368,8 +373,8 @@ void Base64DecodeOurs(benchmark::State& state) {
     std::vector<std::uint8_t> out(kri::Base64DecodedCapacity(text.size() + 3));
     for (auto _ : state) {
         kri::Base64Decoder decoder;
-        benchmark::DoNotOptimize(
-            decoder.Feed(reinterpret_cast<const std::uint8_t*>(text.data()), text.size(), out.data()));
+        benchmark::DoNotOptimize(decoder.Feed(reinterpret_cast<const std::uint8_t*>(text.data()),
+                                              text.size(), out.data()));
     }
     CountBytes(state, kBase64Bytes);
 }
@@ -391,8 +396,9 @@ void Base64DecodeOpenSsl(benchmark::State& state) {
     const std::string text = WithoutLineBreaks(OurText());
     std::vector<unsigned char> out(text.size() / 4 * 3 + 3);
     for (auto _ : state) {
-        benchmark::DoNotOptimize(EVP_DecodeBlock(
-            out.data(), reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(text.size())));
+        benchmark::DoNotOptimize(
+            EVP_DecodeBlock(out.data(), reinterpret_cast<const unsigned char*>(text.data()),
+                            static_cast<int>(text.size())));
     }
     CountBytes(state, kBase64Bytes);
 }
@@ -413,17 +419,22 @@ BENCHMARK_CAPTURE(AesOurs, best, false, true)->Name("aes256_cfb_decrypt_64k/ours
 BENCHMARK_CAPTURE(AesOpenSsl, decrypt, true)->Name("aes256_cfb_decrypt_64k/peer/openssl");
 BENCHMARK_CAPTURE(AesOurs, portable, true, false)->Name("aes256_cfb_64k_portable/ours/openssl");
 BENCHMARK_CAPTURE(AesOpenSsl, encrypt, false)->Name("aes256_cfb_64k_portable/peer/openssl");
-BENCHMARK_CAPTURE(AesOurs, portable, true, true)->Name("aes256_cfb_decrypt_64k_portable/ours/openssl");
+BENCHMARK_CAPTURE(AesOurs, portable, true, true)
+    ->Name("aes256_cfb_decrypt_64k_portable/ours/openssl");
 BENCHMARK_CAPTURE(AesOpenSsl, decrypt, true)->Name("aes256_cfb_decrypt_64k_portable/peer/openssl");
 BENCHMARK(Sha256Ours)->Name("sha256_64k/ours/nettle");
 BENCHMARK(Sha256Nettle)->Name("sha256_64k/peer/nettle");
 BENCHMARK(Sha256Ours)->Name("sha256_64k/ours/openssl");
 BENCHMARK_CAPTURE(DigestOpenSsl, sha256, "SHA256", kCipherBytes)->Name("sha256_64k/peer/openssl");
 BENCHMARK(Sha256Portable)->Name("sha256_64k_portable/ours/openssl");
-BENCHMARK_CAPTURE(DigestOpenSsl, sha256, "SHA256", kCipherBytes)->Name("sha256_64k_portable/peer/openssl");
+BENCHMARK_CAPTURE(DigestOpenSsl, sha256, "SHA256", kCipherBytes)
+    ->Name("sha256_64k_portable/peer/openssl");
 BENCHMARK(InflateOurs)->Name("inflate_1m_text/ours/zlib");
 BENCHMARK(InflateZlib)->Name("inflate_1m_text/peer/zlib");
-BENCHMARK(Sha1Ours)->Name("sha1_string_to_key_largest/ours")->Arg(65011712)->Unit(benchmark::kMillisecond);
+BENCHMARK(Sha1Ours)
+    ->Name("sha1_string_to_key_largest/ours")
+    ->Arg(65011712)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(Sha1Ours)->Name("sha1/ours/nettle")->Arg(16)->Arg(64 << 10);
 BENCHMARK(Sha1Nettle)->Name("sha1/peer/nettle")->Arg(16)->Arg(64 << 10);
 BENCHMARK(Sha1Ours)->Name("sha1/ours/openssl")->Arg(16)->Arg(64 << 10);

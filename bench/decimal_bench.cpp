@@ -45,7 +45,8 @@ std::string FormatScaled(const mpz_t value, char* buffer) {
     mpz_get_str(buffer, 10, value);
     std::string text(buffer);
     const std::size_t sign = text[0] == '-' ? 1 : 0;
-    if (text.size() - sign <= std::size_t(kScale)) text.insert(sign, kScale + 1 - (text.size() - sign), '0');
+    if (text.size() - sign <= std::size_t(kScale))
+        text.insert(sign, kScale + 1 - (text.size() - sign), '0');
     text.insert(text.size() - kScale, 1, '.');
     text.erase(text.find_last_not_of('0') + 1);
     if (text.back() == '.') text.pop_back();

@@ -89,8 +89,14 @@ void RefuseBomb(benchmark::State& state) {
 
 BENCHMARK_CAPTURE(Encrypt, seed, nullptr)->Name("pgp_tag/encrypt_1k");
 BENCHMARK_CAPTURE(Decrypt, seed, nullptr)->Name("pgp_tag/decrypt_1k");
-BENCHMARK_CAPTURE(Encrypt, openpgp, "openpgp")->Name("pgp_tag/encrypt_protected_1k")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Decrypt, openpgp, "openpgp")->Name("pgp_tag/decrypt_protected_1k")->Unit(benchmark::kMillisecond);
-BENCHMARK(DecryptGnuPgDefault)->Name("pgp_tag/decrypt_gnupg_default_1k")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Encrypt, openpgp, "openpgp")
+    ->Name("pgp_tag/encrypt_protected_1k")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Decrypt, openpgp, "openpgp")
+    ->Name("pgp_tag/decrypt_protected_1k")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(DecryptGnuPgDefault)
+    ->Name("pgp_tag/decrypt_gnupg_default_1k")
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(RefuseBomb)->Name("pgp_tag/refuse_compression_bomb")->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

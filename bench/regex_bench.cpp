@@ -118,7 +118,8 @@ struct WorstCase {
 // then a one-byte second side, so the next iteration starts one byte further on.
 const WorstCase kWorstCases[] = {
     {"bounded_pieces", "(" + Times("a{0,255}", 120) + "x|a)*", "a"},
-    {"long_classes", "(" + Times("[^x]{0,255}[a-z0-9 _.,;:!?-]{0,255}", 30) + "x|.)*", "the quick brown fox, "},
+    {"long_classes", "(" + Times("[^x]{0,255}[a-z0-9 _.,;:!?-]{0,255}", 30) + "x|.)*",
+     "the quick brown fox, "},
     {"nested_iterations", "([a-z]*[0-9]*[a-z ]*[^z]*z|.)*", "abc 123 def 456 "},
     {"unbounded_then_fail", "(.)*r", "a"},
     {"two_byte_iterations", "(..)*r", "a"},
@@ -131,16 +132,21 @@ void TimeWorst(benchmark::State& state, const std::string& pattern, const char* 
     KRIRegex regex;
     if (regex.Compile(KRIString(pattern.data(), std::uint32_t(pattern.size()))) != 0)
         state.SkipWithError("pattern does not compile");
-    for (auto _ : state) benchmark::DoNotOptimize(search ? regex.Search(text, 0) : regex.MatchAt(text, 0));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(search ? regex.Search(text, 0) : regex.MatchAt(text, 0));
     SetBytes(state, value.size());
 }
 
 // Matches at the first byte, as kriValidateData does.
-void WorstMatch(benchmark::State& state, const WorstCase& c) { TimeWorst(state, c.pattern, c.unit, false); }
+void WorstMatch(benchmark::State& state, const WorstCase& c) {
+    TimeWorst(state, c.pattern, c.unit, false);
+}
 
 // Searches with a line feed added to the pattern: the texts hold none, so every attempt
 // fails and the search tries every position.
-void WorstSearch(benchmark::State& state, const WorstCase& c) { TimeWorst(state, c.pattern + "\\n", c.unit, true); }
+void WorstSearch(benchmark::State& state, const WorstCase& c) {
+    TimeWorst(state, c.pattern + "\\n", c.unit, true);
+}
 
 // The bounded pieces with state.range(0) pieces on 1 MiB of a's.
 void PatternSize(benchmark::State& state) {
@@ -169,20 +175,27 @@ void Register() {
         const std::string name = c.name;
         for (const std::int64_t size : kSizes) {
             if (!EnginesAgree(c, std::size_t(size))) {
-                std::fprintf(stderr, "%s: the engines disagree at %lld B\n", c.name, (long long)size);
+                std::fprintf(stderr, "%s: the engines disagree at %lld B\n", c.name,
+                             (long long)size);
                 std::exit(1);
             }
         }
         benchmark::RegisterBenchmark((name + "/ours/match").c_str(), OursMatch, c)->Apply(Sizes);
         benchmark::RegisterBenchmark((name + "/peer/match").c_str(), PeerMatch, c)->Apply(Sizes);
-        benchmark::RegisterBenchmark((name + "/ours/compile_match").c_str(), OursCompileMatch, c)->Arg(16);
-        benchmark::RegisterBenchmark((name + "/peer/compile_match").c_str(), PeerCompileMatch, c)->Arg(16);
+        benchmark::RegisterBenchmark((name + "/ours/compile_match").c_str(), OursCompileMatch, c)
+            ->Arg(16);
+        benchmark::RegisterBenchmark((name + "/peer/compile_match").c_str(), PeerCompileMatch, c)
+            ->Arg(16);
     }
     for (const WorstCase& c : kWorstCases) {
         const std::string name = std::string("regex_worst/") + c.name;
         for (const std::int64_t size : kWorstSizes) {
-            benchmark::RegisterBenchmark((name + "/match").c_str(), WorstMatch, c)->Arg(size)->Unit(benchmark::kMillisecond);
-            benchmark::RegisterBenchmark((name + "/search").c_str(), WorstSearch, c)->Arg(size)->Unit(benchmark::kMillisecond);
+            benchmark::RegisterBenchmark((name + "/match").c_str(), WorstMatch, c)
+                ->Arg(size)
+                ->Unit(benchmark::kMillisecond);
+            benchmark::RegisterBenchmark((name + "/search").c_str(), WorstSearch, c)
+                ->Arg(size)
+                ->Unit(benchmark::kMillisecond);
         }
     }
     benchmark::RegisterBenchmark("regex_pattern_size", PatternSize)

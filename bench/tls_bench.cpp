@@ -36,14 +36,16 @@ struct ServerIdentity {
         X509_gmtime_adj(X509_getm_notAfter(certificate), 86400);
         X509_set_pubkey(certificate, key);
         X509_NAME* name = X509_get_subject_name(certificate);
-        X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("localhost"), -1,
-                                   -1, 0);
+        X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC,
+                                   reinterpret_cast<const unsigned char*>("localhost"), -1, -1, 0);
         X509_set_issuer_name(certificate, name);
-        X509_EXTENSION* names = X509V3_EXT_conf_nid(nullptr, nullptr, NID_subject_alt_name, "DNS:localhost");
+        X509_EXTENSION* names =
+            X509V3_EXT_conf_nid(nullptr, nullptr, NID_subject_alt_name, "DNS:localhost");
         X509_add_ext(certificate, names, -1);
         X509_EXTENSION_free(names);
         X509_sign(certificate, key, EVP_sha256());
-        caFile = std::string(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") + "/quillet_tls_bench_ca.pem";
+        caFile = std::string(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") +
+                 "/quillet_tls_bench_ca.pem";
         if (std::FILE* out = std::fopen(caFile.c_str(), "w")) {
             PEM_write_X509(out, certificate);
             std::fclose(out);
@@ -94,7 +96,8 @@ class Pair {
             ToServer();
             const int rc = SSL_do_handshake(server_);
             ToClient();
-            if (status == TlsStatus::kFailed || (rc <= 0 && SSL_get_error(server_, rc) != SSL_ERROR_WANT_READ)) {
+            if (status == TlsStatus::kFailed ||
+                (rc <= 0 && SSL_get_error(server_, rc) != SSL_ERROR_WANT_READ)) {
                 return false;
             }
             if (status == TlsStatus::kDone && rc == 1) return true;
@@ -106,7 +109,8 @@ class Pair {
     bool Upload(const std::string& data) {
         char sink[kPiece];
         for (std::size_t done = 0; done < data.size(); done += kPiece) {
-            if (!client_.Encrypt(data.data() + done, std::min(kPiece, data.size() - done))) return false;
+            if (!client_.Encrypt(data.data() + done, std::min(kPiece, data.size() - done)))
+                return false;
             ToServer();
             while (SSL_read(server_, sink, sizeof sink) > 0) {
             }
@@ -119,7 +123,8 @@ class Pair {
         char sink[kPiece];
         std::size_t got = 0;
         for (std::size_t done = 0; done < data.size(); done += kPiece) {
-            SSL_write(server_, data.data() + done, static_cast<int>(std::min(kPiece, data.size() - done)));
+            SSL_write(server_, data.data() + done,
+                      static_cast<int>(std::min(kPiece, data.size() - done)));
             ToClient();
             std::size_t n = 0;
             while (client_.Decrypt(sink, sizeof sink, n) == TlsStatus::kDone) got += n;
@@ -130,12 +135,14 @@ class Pair {
  private:
     void ToServer() {
         char block[kPiece + 1024];
-        while (std::size_t n = client_.TakeOutgoing(block, sizeof block)) BIO_write(incoming_, block, static_cast<int>(n));
+        while (std::size_t n = client_.TakeOutgoing(block, sizeof block))
+            BIO_write(incoming_, block, static_cast<int>(n));
     }
     void ToClient() {
         char block[kPiece + 1024];
         int n;
-        while ((n = BIO_read(outgoing_, block, sizeof block)) > 0) client_.PutIncoming(block, static_cast<std::size_t>(n));
+        while ((n = BIO_read(outgoing_, block, sizeof block)) > 0)
+            client_.PutIncoming(block, static_cast<std::size_t>(n));
     }
 
     TlsClient client_;

@@ -19,7 +19,8 @@ TEST(AbiText, InputTextsStopAtTheCountOrTheNul) {
     EXPECT_EQ(ReadInputText(Word(bytes), Word(&count)), "ab");
     EXPECT_FALSE(ReadInputText(0, Word(&count)));
     count = 7;
-    EXPECT_EQ(ReadCountedText(Word(bytes), Word(&count)), std::string("abc\0def", 7)) << "page text is counted";
+    EXPECT_EQ(ReadCountedText(Word(bytes), Word(&count)), std::string("abc\0def", 7))
+        << "page text is counted";
 }
 
 TEST(AbiText, OutputAsksForARoomyBufferOnce) {
@@ -40,12 +41,14 @@ TEST(AbiText, OutputAsksForARoomyBufferOnce) {
 TEST(AbiText, PairGrowsOnlyTheBuffersThatAreShort) {
     char first[4], second[4];
     std::uint32_t firstCount = 4, secondCount = 4;
-    EXPECT_EQ(WriteOutputPair("ab", Word(first), Word(&firstCount), "longer", Word(second), Word(&secondCount)),
+    EXPECT_EQ(WriteOutputPair("ab", Word(first), Word(&firstCount), "longer", Word(second),
+                              Word(&secondCount)),
               kri::code::kBufferTooSmall);
     EXPECT_EQ(firstCount, 4u);
     EXPECT_EQ(secondCount, 6u);
     secondCount = 4;
-    EXPECT_EQ(WriteOutputPair("ab", Word(first), Word(&firstCount), "cd", Word(second), Word(&secondCount)),
+    EXPECT_EQ(WriteOutputPair("ab", Word(first), Word(&firstCount), "cd", Word(second),
+                              Word(&secondCount)),
               kri::code::kOk);
     EXPECT_EQ(std::string(first, firstCount) + std::string(second, secondCount), "abcd");
 }

@@ -47,8 +47,8 @@ std::optional<std::string> DecodeBase64(std::string_view text) {
             values[j] = Base64Value(c);
             if (values[j] < 0 || padding > 0) return std::nullopt;
         }
-        unsigned bits = (unsigned(values[0]) << 18) | (unsigned(values[1]) << 12) | (unsigned(values[2]) << 6) |
-                        unsigned(values[3]);
+        unsigned bits = (unsigned(values[0]) << 18) | (unsigned(values[1]) << 12) |
+                        (unsigned(values[2]) << 6) | unsigned(values[3]);
         out += static_cast<char>((bits >> 16) & 0xFF);
         if (padding < 2) out += static_cast<char>((bits >> 8) & 0xFF);
         if (padding < 1) out += static_cast<char>(bits & 0xFF);
@@ -56,8 +56,8 @@ std::optional<std::string> DecodeBase64(std::string_view text) {
     return out;
 }
 
-std::optional<AdminGate> AdminGate::Make(const std::string& passwordFile, const char* environmentValue,
-                                         std::string& error) {
+std::optional<AdminGate> AdminGate::Make(const std::string& passwordFile,
+                                         const char* environmentValue, std::string& error) {
     if (passwordFile.empty()) return AdminGate(environmentValue != nullptr ? environmentValue : "");
     std::ifstream file(passwordFile);
     std::string password;

@@ -16,14 +16,14 @@ class AdminGate {
 public:
     // The gate for a password file (empty: none) and the environment's value (null: unset).
     // Nothing when a named file cannot be read or holds no password; error says why.
-    static std::optional<AdminGate> Make(const std::string& passwordFile, const char* environmentValue,
-                                         std::string& error);
+   static std::optional<AdminGate> Make(const std::string& passwordFile,
+                                        const char* environmentValue, std::string& error);
 
-    // False when no password is configured: the administration paths are then refused.
-    bool Enabled() const { return !password_.empty(); }
+   // False when no password is configured: the administration paths are then refused.
+   bool Enabled() const { return !password_.empty(); }
 
-    // True when an Authorization header value carries admin and the password.
-    bool Allows(std::string_view authorization) const;
+   // True when an Authorization header value carries admin and the password.
+   bool Allows(std::string_view authorization) const;
 
 private:
     explicit AdminGate(std::string password) : password_(std::move(password)) {}

@@ -11,11 +11,17 @@ namespace {
 
 TEST(AdminGate, Base64KnownValues) {
     // RFC 4648, section 10.
-    const std::pair<const char*, const char*> vectors[] = {
-        {"", ""}, {"Zg==", "f"}, {"Zm8=", "fo"}, {"Zm9v", "foo"}, {"Zm9vYg==", "foob"}, {"Zm9vYmE=", "fooba"},
-        {"Zm9vYmFy", "foobar"}};
-    for (const auto& [encoded, decoded] : vectors) EXPECT_EQ(DecodeBase64(encoded), std::string(decoded)) << encoded;
-    for (const char* bad : {"Zg=", "Z===", "Zg==Zg==", "Zm9v!", "=Zm9"}) EXPECT_FALSE(DecodeBase64(bad)) << bad;
+    const std::pair<const char*, const char*> vectors[] = {{"", ""},
+                                                           {"Zg==", "f"},
+                                                           {"Zm8=", "fo"},
+                                                           {"Zm9v", "foo"},
+                                                           {"Zm9vYg==", "foob"},
+                                                           {"Zm9vYmE=", "fooba"},
+                                                           {"Zm9vYmFy", "foobar"}};
+    for (const auto& [encoded, decoded] : vectors)
+        EXPECT_EQ(DecodeBase64(encoded), std::string(decoded)) << encoded;
+    for (const char* bad : {"Zg=", "Z===", "Zg==Zg==", "Zm9v!", "=Zm9"})
+        EXPECT_FALSE(DecodeBase64(bad)) << bad;
 }
 
 TEST(AdminGate, ChecksUserAndPassword) {
@@ -32,7 +38,8 @@ TEST(AdminGate, ChecksUserAndPassword) {
         {"Bearer YWRtaW46czNjcmV0", false},
         {"", false},
     };
-    for (const auto& [header, allowed] : headers) EXPECT_EQ(gate->Allows(header), allowed) << header;
+    for (const auto& [header, allowed] : headers)
+        EXPECT_EQ(gate->Allows(header), allowed) << header;
 }
 
 TEST(AdminGate, ClosedWithoutAPassword) {

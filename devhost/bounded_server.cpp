@@ -14,7 +14,8 @@ namespace devhost {
 namespace {
 
 constexpr std::string_view kBusy =
-    "HTTP/1.1 503 Service Unavailable\r\nConnection: close\r\nRetry-After: 1\r\nContent-Length: 0\r\n\r\n";
+    "HTTP/1.1 503 Service Unavailable\r\nConnection: close\r\nRetry-After: 1\r\nContent-Length: "
+    "0\r\n\r\n";
 
 // Runs each task at once, on the accepting thread: accepting hands a socket on and
 // never waits.
@@ -31,7 +32,9 @@ BoundedServer::BoundedServer(std::size_t requestThreads, ConnectionLimits limits
       requestThreads_(requestThreads),
       uploadThreads_(requestThreads > 1 ? requestThreads / 2 : 1),
       slots_(limits_.connections, limits_.connectionsPerAddress),
-      collector_(limits_, [this](std::unique_ptr<ClientConnection> connection) { Queue(std::move(connection)); }) {
+      collector_(limits_, [this](std::unique_ptr<ClientConnection> connection) {
+          Queue(std::move(connection));
+      }) {
     new_task_queue = [] { return new InlineTasks; };
 }
 

@@ -55,12 +55,14 @@ private:
 
     const ConnectionLimits limits_;
     const std::size_t requestThreads_;
-    const std::size_t uploadThreads_;  // the most request threads reading bodies from sockets at once
+    const std::size_t
+        uploadThreads_;  // the most request threads reading bodies from sockets at once
     ConnectionSlots slots_;
     HeadCollector collector_;
     std::mutex mutex_;
     std::condition_variable queued_;
-    std::deque<std::unique_ptr<ClientConnection>> requests_;  // heads complete, waiting for a thread
+    std::deque<std::unique_ptr<ClientConnection>>
+        requests_;  // heads complete, waiting for a thread
     std::deque<std::unique_ptr<ClientConnection>> uploads_;   // the same, with a body still to read
     std::size_t uploading_ = 0;                               // request threads reading one now
     std::atomic<bool> stopping_{false};

@@ -15,8 +15,8 @@ constexpr std::size_t kReceiveChunk = 16 * 1024;
 void NameOf(const sockaddr_storage& address, socklen_t length, std::string& host, int& port) {
     char text[NI_MAXHOST];
     char service[NI_MAXSERV];
-    if (getnameinfo(reinterpret_cast<const sockaddr*>(&address), length, text, sizeof text, service, sizeof service,
-                    NI_NUMERICHOST | NI_NUMERICSERV) == 0) {
+    if (getnameinfo(reinterpret_cast<const sockaddr*>(&address), length, text, sizeof text, service,
+                    sizeof service, NI_NUMERICHOST | NI_NUMERICSERV) == 0) {
         host = text;
         port = std::atoi(service);
     }

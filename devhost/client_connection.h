@@ -54,7 +54,7 @@ struct ClientConnection {
     std::size_t parsed = 0;
     std::size_t searched = 0; // how far received was searched for the head's end
     std::size_t requestBytes = 0;  // once the head has ended: it and the body collected with it
-    bool bodyFromSocket = false;   // the request thread reads (the rest of) the body from the socket
+    bool bodyFromSocket = false;  // the request thread reads (the rest of) the body from the socket
     bool ended = false;            // the client has closed its side, or the socket failed
     Clock::time_point headDeadline;
     Clock::time_point idleDeadline;  // for the first byte of a request

@@ -29,14 +29,16 @@ public:
 
     private:
         friend class ConnectionSlots;
-        Slot(ConnectionSlots* owner, std::string address) : owner_(owner), address_(std::move(address)) {}
+        Slot(ConnectionSlots* owner, std::string address)
+            : owner_(owner), address_(std::move(address)) {}
 
         ConnectionSlots* owner_;
         std::string address_;
     };
 
     // REQUIRES: both bounds above 0; every Slot is given back before the slots are destroyed.
-    ConnectionSlots(std::size_t total, std::size_t perAddress) : total_(total), perAddress_(perAddress) {}
+    ConnectionSlots(std::size_t total, std::size_t perAddress)
+        : total_(total), perAddress_(perAddress) {}
 
     // A slot for a connection from address; nothing when all are taken, or all that one
     // address may have.

@@ -34,6 +34,8 @@ std::string ContentTypeFor(const std::filesystem::path& file) {
     return "application/octet-stream";
 }
 
-bool IsPage(const std::filesystem::path& file) { return EqualsIgnoringCase(file.extension().string(), ".html"); }
+bool IsPage(const std::filesystem::path& file) {
+    return EqualsIgnoringCase(file.extension().string(), ".html");
+}
 
 }  // namespace devhost

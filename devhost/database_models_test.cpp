@@ -100,7 +100,8 @@ DatabaseHandle MakeLog(KRIRequest& request, std::initializer_list<const char*> f
     DatabaseHandle handle = 0;
     EXPECT_EQ(kri::DatabaseOpen(request, kLog, code::kAccessExclusive, handle), code::kOk);
     for (const char* field : fields)
-        EXPECT_EQ(kri::DatabaseAddField(request, handle, field, kTextDescriptor), code::kOk) << field;
+        EXPECT_EQ(kri::DatabaseAddField(request, handle, field, kTextDescriptor), code::kOk)
+            << field;
     EXPECT_EQ(kri::DatabaseClose(request, handle), code::kOk);
     EXPECT_EQ(kri::DatabaseOpen(request, kLog, code::kAccessShared, handle), code::kOk);
     return handle;
@@ -245,7 +246,8 @@ TEST_P(DatabaseModelsTest, AnswerAlike) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, DatabaseModelsTest,
-                         ::testing::Combine(::testing::ValuesIn(kModels), ::testing::ValuesIn(kCases)),
+                         ::testing::Combine(::testing::ValuesIn(kModels),
+                                            ::testing::ValuesIn(kCases)),
                          [](const auto& info) {
                              return std::string(std::get<0>(info.param).name) + "_" +
                                     std::get<1>(info.param).name;

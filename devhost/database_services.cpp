@@ -25,20 +25,23 @@ std::uint32_t StartOrEnd(CallContext&, RecordDatabase&, std::uint32_t, const Dat
     return code::kOk;
 }
 
-std::uint32_t Close(CallContext& call, RecordDatabase& records, std::uint32_t handle, const DatabaseArguments&) {
+std::uint32_t Close(CallContext& call, RecordDatabase& records, std::uint32_t handle,
+                    const DatabaseArguments&) {
     std::vector<std::uint32_t>& open = call.openDatabases;
     open.erase(std::remove(open.begin(), open.end(), handle), open.end());
     return records.Close(handle);
 }
 
-std::uint32_t AddField(CallContext&, RecordDatabase& records, std::uint32_t handle, const DatabaseArguments& a) {
+std::uint32_t AddField(CallContext&, RecordDatabase& records, std::uint32_t handle,
+                       const DatabaseArguments& a) {
     std::optional<std::string> field = ReadInputText(a.p2, a.p3);
     std::optional<std::uint32_t> descriptor = ReadNumber(a.p6);
     if (!field || !descriptor) return kFailed;
     return records.AddField(handle, *field, *descriptor);
 }
 
-std::uint32_t FieldCount(CallContext&, RecordDatabase& records, std::uint32_t handle, const DatabaseArguments& a) {
+std::uint32_t FieldCount(CallContext&, RecordDatabase& records, std::uint32_t handle,
+                         const DatabaseArguments& a) {
     std::uint32_t count = 0;
     std::uint32_t result = records.FieldCount(handle, count);
     if (result == code::kOk && !WriteNumber(a.p6, count)) return kFailed;
@@ -46,7 +49,8 @@ std::uint32_t FieldCount(CallContext&, RecordDatabase& records, std::uint32_t ha
 }
 
 template <std::uint32_t (RecordDatabase::*operation)(std::uint32_t)>
-std::uint32_t OnHandle(CallContext&, RecordDatabase& records, std::uint32_t handle, const DatabaseArguments&) {
+std::uint32_t OnHandle(CallContext&, RecordDatabase& records, std::uint32_t handle,
+                       const DatabaseArguments&) {
     return (records.*operation)(handle);
 }
 
@@ -68,7 +72,8 @@ std::optional<std::string> ReadValue(const DatabaseArguments& a, std::uint32_t t
     return std::nullopt;
 }
 
-std::uint32_t SetField(CallContext&, RecordDatabase& records, std::uint32_t handle, const DatabaseArguments& a) {
+std::uint32_t SetField(CallContext&, RecordDatabase& records, std::uint32_t handle,
+                       const DatabaseArguments& a) {
     std::optional<std::string> field = ReadInputText(a.p2, a.p3);
     std::optional<std::uint32_t> type = ReadNumber(a.p6);
     if (!field || !type) return kFailed;
@@ -78,16 +83,20 @@ std::uint32_t SetField(CallContext&, RecordDatabase& records, std::uint32_t hand
 }
 
 // Answers a stored text as the number type asked for; a text that is no number gives 0.
-std::uint32_t AnswerNumber(const std::string& text, std::uint32_t type, const DatabaseArguments& a) {
+std::uint32_t AnswerNumber(const std::string& text, std::uint32_t type,
+                           const DatabaseArguments& a) {
     std::int64_t number = 0;
     std::from_chars(text.data(), text.data() + text.size(), number);
-    if (std::optional<std::uint32_t> room = ReadNumber(a.p5); room && *room < 4) return code::kBufferTooSmall;
-    std::uint32_t bits = type == code::kTypeSigned ? static_cast<std::uint32_t>(static_cast<std::int32_t>(number))
-                                                   : static_cast<std::uint32_t>(number);
+    if (std::optional<std::uint32_t> room = ReadNumber(a.p5); room && *room < 4)
+        return code::kBufferTooSmall;
+    std::uint32_t bits = type == code::kTypeSigned
+                             ? static_cast<std::uint32_t>(static_cast<std::int32_t>(number))
+                             : static_cast<std::uint32_t>(number);
     return WriteNumber(a.p4, bits) ? code::kOk : kFailed;
 }
 
-std::uint32_t GetField(CallContext&, RecordDatabase& records, std::uint32_t handle, const DatabaseArguments& a) {
+std::uint32_t GetField(CallContext&, RecordDatabase& records, std::uint32_t handle,
+                       const DatabaseArguments& a) {
     std::optional<std::string> field = ReadInputText(a.p2, a.p3);
     std::optional<std::uint32_t> type = ReadNumber(a.p6);
     if (!field || !type) return kFailed;
@@ -95,11 +104,13 @@ std::uint32_t GetField(CallContext&, RecordDatabase& records, std::uint32_t hand
     std::uint32_t result = records.GetField(handle, *field, value);
     if (result != code::kOk) return result;
     if (*type == code::kTypeText) return WriteOutputText(value, a.p4, a.p5);
-    if (*type == code::kTypeSigned || *type == code::kTypeUnsigned) return AnswerNumber(value, *type, a);
+    if (*type == code::kTypeSigned || *type == code::kTypeUnsigned)
+        return AnswerNumber(value, *type, a);
     return code::kInvalidParameterValue;
 }
 
-std::uint32_t Select(CallContext&, RecordDatabase& records, std::uint32_t handle, const DatabaseArguments& a) {
+std::uint32_t Select(CallContext&, RecordDatabase& records, std::uint32_t handle,
+                     const DatabaseArguments& a) {
     std::optional<std::string> search = ReadInputText(a.p2, a.p3);
     if (!search) return kFailed;
     return records.Select(handle, *search);
@@ -113,7 +124,8 @@ std::uint32_t SelectionCount(CallContext&, RecordDatabase& records, std::uint32_
     return result;
 }
 
-std::uint32_t MoveBy(CallContext&, RecordDatabase& records, std::uint32_t handle, const DatabaseArguments& a) {
+std::uint32_t MoveBy(CallContext&, RecordDatabase& records, std::uint32_t handle,
+                     const DatabaseArguments& a) {
     std::optional<std::uint32_t> step = ReadNumber(a.p6);
     if (!step) return kFailed;
     return records.MoveBy(handle, static_cast<std::int32_t>(*step));
@@ -166,7 +178,8 @@ std::uint32_t Dispatch(CallContext& call, KRIWord serviceCode, const DatabaseArg
         if (needsHandle) {
             std::optional<std::uint32_t> given = ReadNumber(a.p1);
             const std::vector<std::uint32_t>& mine = call.openDatabases;
-            if (!given || std::find(mine.begin(), mine.end(), *given) == mine.end()) return code::kNotFound;
+            if (!given || std::find(mine.begin(), mine.end(), *given) == mine.end())
+                return code::kNotFound;
             handle = *given;
         }
         return entry.service(call, call.services.records, handle, a);
@@ -176,12 +189,13 @@ std::uint32_t Dispatch(CallContext& call, KRIWord serviceCode, const DatabaseArg
 
 }  // namespace
 
-extern "C" std::uint32_t KRI_HOSTCALL HostDatabaseCallback(KRIWord context, KRIWord serviceCode, KRIWord p1,
-                                                           KRIWord p2, KRIWord p3, KRIWord p4, KRIWord p5,
-                                                           KRIWord p6) {
+extern "C" std::uint32_t KRI_HOSTCALL HostDatabaseCallback(KRIWord context, KRIWord serviceCode,
+                                                           KRIWord p1, KRIWord p2, KRIWord p3,
+                                                           KRIWord p4, KRIWord p5, KRIWord p6) {
     if (context == 0) return kFailed;
     try {
-        return Dispatch(*reinterpret_cast<CallContext*>(context), serviceCode, DatabaseArguments{p1, p2, p3, p4, p5, p6});
+        return Dispatch(*reinterpret_cast<CallContext*>(context), serviceCode,
+                        DatabaseArguments{p1, p2, p3, p4, p5, p6});
     } catch (...) {
         return kFailed;
     }

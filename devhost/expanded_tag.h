@@ -25,6 +25,7 @@ struct ExpandedTag {
 };
 
 // The value of the occurrence-th field called name (exact case), from 0.
-std::optional<std::string> FindField(const FormFields& fields, std::string_view name, std::uint32_t occurrence);
+std::optional<std::string> FindField(const FormFields& fields, std::string_view name,
+                                     std::uint32_t occurrence);
 
 }  // namespace devhost

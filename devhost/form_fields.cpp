@@ -20,7 +20,8 @@ std::string DecodeUrlComponent(std::string_view text, bool plusIsBlank) {
         char c = text[i];
         if (c == '+' && plusIsBlank) {
             out += ' ';
-        } else if (c == '%' && i + 2 < text.size() && HexValue(text[i + 1]) >= 0 && HexValue(text[i + 2]) >= 0) {
+        } else if (c == '%' && i + 2 < text.size() && HexValue(text[i + 1]) >= 0 &&
+                   HexValue(text[i + 2]) >= 0) {
             out += static_cast<char>(HexValue(text[i + 1]) * 16 + HexValue(text[i + 2]));
             i += 2;
         } else {
@@ -39,8 +40,10 @@ FormFields ParseUrlEncoded(std::string_view text) {
         if (piece.empty()) continue;
         std::size_t equals = piece.find('=');
         std::string_view name = piece.substr(0, equals);
-        std::string_view value = equals == std::string_view::npos ? std::string_view() : piece.substr(equals + 1);
-        fields.push_back(FormField{DecodeUrlComponent(name, true), DecodeUrlComponent(value, true)});
+        std::string_view value =
+            equals == std::string_view::npos ? std::string_view() : piece.substr(equals + 1);
+        fields.push_back(
+            FormField{DecodeUrlComponent(name, true), DecodeUrlComponent(value, true)});
     }
     return fields;
 }

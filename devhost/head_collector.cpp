@@ -18,7 +18,8 @@ using Clock = ClientConnection::Clock;
 constexpr std::string_view kTimedOut =
     "HTTP/1.1 408 Request Timeout\r\nConnection: close\r\nContent-Length: 0\r\n\r\n";
 constexpr std::string_view kHeadTooLarge =
-    "HTTP/1.1 431 Request Header Fields Too Large\r\nConnection: close\r\nContent-Length: 0\r\n\r\n";
+    "HTTP/1.1 431 Request Header Fields Too Large\r\nConnection: close\r\nContent-Length: "
+    "0\r\n\r\n";
 // The longest single wait, so a clock that jumps cannot leave the thread asleep for long.
 constexpr std::chrono::milliseconds kLongestWait{60 * 1000};
 
@@ -29,7 +30,8 @@ Clock::time_point DeadlineOf(const ClientConnection& connection) {
 
 }  // namespace
 
-HeadCollector::HeadCollector(const ConnectionLimits& limits, Ready ready) : limits_(limits), ready_(std::move(ready)) {}
+HeadCollector::HeadCollector(const ConnectionLimits& limits, Ready ready)
+    : limits_(limits), ready_(std::move(ready)) {}
 
 HeadCollector::~HeadCollector() {
     Stop();
@@ -95,7 +97,8 @@ bool HeadCollector::TakeArrivals() {
     return true;
 }
 
-HeadCollector::State HeadCollector::Check(ClientConnection& connection, Clock::time_point now) const {
+HeadCollector::State HeadCollector::Check(ClientConnection& connection,
+                                          Clock::time_point now) const {
     if (connection.requestBytes == 0) {
         std::size_t end = FindHeadEnd(connection.received, connection.searched);
         if ((end == kHeadNotEnded ? connection.received.size() : end) > limits_.headBytes) {
@@ -109,7 +112,8 @@ HeadCollector::State HeadCollector::Check(ClientConnection& connection, Clock::t
             connection.bodyFromSocket = !body;
         }
     }
-    if (connection.requestBytes != 0 && connection.received.size() >= connection.requestBytes) return State::Ready;
+    if (connection.requestBytes != 0 && connection.received.size() >= connection.requestBytes)
+        return State::Ready;
     if (connection.ended) return State::Closed;
     if (now < DeadlineOf(connection)) return State::Waiting;
     if (!connection.received.empty()) connection.SendFinal(kTimedOut);
@@ -135,7 +139,8 @@ void HeadCollector::Wait(Clock::time_point until) {
     sockets.push_back({wakeRead_, POLLIN, 0});
     for (const auto& connection : waiting_) sockets.push_back({connection->socket, POLLIN, 0});
     auto left = std::chrono::ceil<std::chrono::milliseconds>(until - Clock::now());
-    int timeout = static_cast<int>(std::clamp<std::chrono::milliseconds::rep>(left.count(), 0, kLongestWait.count()));
+    int timeout = static_cast<int>(
+        std::clamp<std::chrono::milliseconds::rep>(left.count(), 0, kLongestWait.count()));
     if (::poll(sockets.data(), sockets.size(), timeout) <= 0) return;
     if (sockets[0].revents != 0) {
         char drained[64];
@@ -146,7 +151,8 @@ void HeadCollector::Wait(Clock::time_point until) {
     for (std::size_t i = 1; i < sockets.size(); ++i) {
         if (sockets[i].revents == 0) continue;
         ClientConnection& connection = *waiting_[i - 1];
-        std::size_t free = connection.received.size() < room ? room - connection.received.size() : 0;
+        std::size_t free =
+            connection.received.size() < room ? room - connection.received.size() : 0;
         if (connection.ReceiveWaiting(free) < 0) connection.ended = true;
     }
 }

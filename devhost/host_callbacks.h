@@ -13,10 +13,11 @@
 namespace devhost {
 
 extern "C" {
-std::uint32_t KRI_HOSTCALL HostServerCallback(KRIWord context, KRIWord code, KRIWord p1, KRIWord p2, KRIWord p3,
-                                              KRIWord p4, KRIWord p5);
-std::uint32_t KRI_HOSTCALL HostDatabaseCallback(KRIWord context, KRIWord code, KRIWord p1, KRIWord p2, KRIWord p3,
-                                                KRIWord p4, KRIWord p5, KRIWord p6);
+std::uint32_t KRI_HOSTCALL HostServerCallback(KRIWord context, KRIWord code, KRIWord p1, KRIWord p2,
+                                              KRIWord p3, KRIWord p4, KRIWord p5);
+std::uint32_t KRI_HOSTCALL HostDatabaseCallback(KRIWord context, KRIWord code, KRIWord p1,
+                                                KRIWord p2, KRIWord p3, KRIWord p4, KRIWord p5,
+                                                KRIWord p6);
 void* KRI_HOSTCALL HostAllocate(KRIWord byteCount);
 void KRI_HOSTCALL HostRelease(void* block);
 }

@@ -16,7 +16,7 @@ struct HostOptions {
     std::string module;             // path of libquillet.so
     std::string adminPasswordFile;  // empty: QUILLET_ADMIN_PASSWORD, else the admin path is refused
     std::string region;             // preference region; empty: one per site (its folder)
-    int threads = 32;               // request threads; a connection holds one while a request is served
+    int threads = 32;  // request threads; a connection holds one while a request is served
     std::string serverName;         // the virtual host handed to the module; empty: the
                                     // listening address and port
 };

@@ -4,9 +4,13 @@ namespace devhost {
 
 namespace {
 
-bool IsAlnum(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); }
+bool IsAlnum(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+}
 
-bool IsHexDigit(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
+bool IsHexDigit(char c) {
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
 
 // The length of the character reference at the start of text ("&amp;", "&#60;", "&#x3c;"),
 // or 0 when there is none.
@@ -18,7 +22,9 @@ std::size_t ReferenceLength(std::string_view text) {
     pos += numeric ? (hex ? 2 : 1) : 0;
     std::size_t start = pos;
     while (pos < text.size() && pos - start < 32 &&
-           (hex ? IsHexDigit(text[pos]) : numeric ? (text[pos] >= '0' && text[pos] <= '9') : IsAlnum(text[pos]))) {
+           (hex       ? IsHexDigit(text[pos])
+            : numeric ? (text[pos] >= '0' && text[pos] <= '9')
+                      : IsAlnum(text[pos]))) {
         ++pos;
     }
     if (pos == start || pos >= text.size() || text[pos] != ';') return 0;
@@ -55,8 +61,9 @@ std::string EscapeHtml(std::string_view text) { return Escape(text, false); }
 std::string EscapeHtmlKeepingReferences(std::string_view text) { return Escape(text, true); }
 
 std::string ErrorReportHtml(const ErrorReport& report) {
-    return "<div class=\"kri-error\" role=\"alert\"><strong>" + EscapeHtmlKeepingReferences(report.message) +
-           "</strong><br>" + EscapeHtmlKeepingReferences(report.explanation) + "</div>";
+    return "<div class=\"kri-error\" role=\"alert\"><strong>" +
+           EscapeHtmlKeepingReferences(report.message) + "</strong><br>" +
+           EscapeHtmlKeepingReferences(report.explanation) + "</div>";
 }
 
 }  // namespace devhost

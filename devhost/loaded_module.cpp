@@ -21,7 +21,8 @@ std::unique_ptr<LoadedModule> LoadedModule::Load(const std::string& path, std::s
         dlclose(library);
         return nullptr;
     }
-    return std::unique_ptr<LoadedModule>(new LoadedModule(library, reinterpret_cast<KRIEntryPoint>(symbol)));
+    return std::unique_ptr<LoadedModule>(
+        new LoadedModule(library, reinterpret_cast<KRIEntryPoint>(symbol)));
 }
 
 LoadedModule::~LoadedModule() { dlclose(library_); }

@@ -18,9 +18,10 @@ LoginThrottle::Record& LoginThrottle::RecordOf(const std::string& address, Clock
         return record;
     }
     if (records_.size() >= capacity_ && !records_.empty()) {
-        auto oldest = std::min_element(records_.begin(), records_.end(), [](const auto& a, const auto& b) {
-            return a.second.lastMistake < b.second.lastMistake;
-        });
+        auto oldest =
+            std::min_element(records_.begin(), records_.end(), [](const auto& a, const auto& b) {
+                return a.second.lastMistake < b.second.lastMistake;
+            });
         records_.erase(oldest);
     }
     return records_[address];

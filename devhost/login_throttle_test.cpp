@@ -11,7 +11,8 @@ using Clock = LoginThrottle::Clock;
 const Clock::time_point kStart = Clock::time_point() + std::chrono::hours(1);
 
 // Makes `count` admitted mistakes from address at `now`.
-void Mistakes(LoginThrottle& throttle, const std::string& address, int count, Clock::time_point now) {
+void Mistakes(LoginThrottle& throttle, const std::string& address, int count,
+              Clock::time_point now) {
     for (int i = 0; i < count; ++i) {
         ASSERT_EQ(throttle.Admit(address, now), 0) << "mistake " << i;
         throttle.Failed(address, now);

@@ -24,8 +24,8 @@ bool IsMailFileName(std::string_view name) {
     if (name.size() < 5 || name.size() > 128 || name.front() == '.') return false;
     if (!EqualsIgnoringCase(name.substr(name.size() - 4), ".eml")) return false;
     return std::all_of(name.begin(), name.end(), [](char c) {
-        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' ||
-               c == '_' || c == '-';
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+               c == '.' || c == '_' || c == '-';
     });
 }
 
@@ -69,7 +69,8 @@ std::string MailIndexHtml(const fs::path& folder) {
     std::error_code error;
     for (const fs::directory_entry& entry : fs::directory_iterator(folder, error)) {
         std::string name = entry.path().filename().string();
-        if (entry.is_regular_file(error) && IsMailFileName(name)) messages.push_back(Summarise(entry.path()));
+        if (entry.is_regular_file(error) && IsMailFileName(name))
+            messages.push_back(Summarise(entry.path()));
     }
     std::sort(messages.begin(), messages.end(),
               [](const MailSummary& a, const MailSummary& b) { return a.time > b.time; });
@@ -80,8 +81,9 @@ std::string MailIndexHtml(const fs::path& folder) {
     } else {
         html << "<table><tr><th>Date</th><th>From</th><th>To</th><th>Subject</th></tr>";
         for (const MailSummary& m : messages) {
-            html << "<tr><td>" << EscapeHtml(m.date) << "</td><td>" << EscapeHtml(m.from) << "</td><td>"
-                 << EscapeHtml(m.to) << "</td><td><a href=\"/_mail/" << EscapeHtml(m.file) << "\">"
+            html << "<tr><td>" << EscapeHtml(m.date) << "</td><td>" << EscapeHtml(m.from)
+                 << "</td><td>" << EscapeHtml(m.to) << "</td><td><a href=\"/_mail/"
+                 << EscapeHtml(m.file) << "\">"
                  << EscapeHtml(m.subject.empty() ? "(no subject)" : m.subject) << "</a></td></tr>";
         }
         html << "</table>";

@@ -27,9 +27,9 @@ int Fail(const std::string& message) {
 std::string Registered(const ModuleRegistration& registration) {
     std::string tags;
     for (const std::string& tag : registration.tags.All()) tags += (tags.empty() ? "" : ", ") + tag;
-    return registration.name + " " + registration.version + " by " + registration.author + "; tags: " +
-           (tags.empty() ? "none" : tags) + "; action: " +
-           (registration.actionName.empty() ? "none" : registration.actionName);
+    return registration.name + " " + registration.version + " by " + registration.author +
+           "; tags: " + (tags.empty() ? "none" : tags) +
+           "; action: " + (registration.actionName.empty() ? "none" : registration.actionName);
 }
 
 // Blocks SIGINT and SIGTERM in every thread made from now on; one thread waits for them.
@@ -48,7 +48,8 @@ int main(int argc, char** argv) {
     HostOptions defaults;
     defaults.root = QUILLET_DEFAULT_SITE;
     defaults.module = QUILLET_DEFAULT_MODULE;
-    ParsedOptions parsed = ParseHostOptions(std::vector<std::string>(argv + 1, argv + argc), defaults);
+    ParsedOptions parsed =
+        ParseHostOptions(std::vector<std::string>(argv + 1, argv + argc), defaults);
     if (parsed.showHelp) {
         std::cout << HostUsage(defaults);
         return 0;
@@ -57,18 +58,22 @@ int main(int argc, char** argv) {
     const HostOptions& options = parsed.options;
 
     std::error_code error;
-    if (!fs::is_directory(options.root, error)) return Fail("the site folder " + options.root + " does not exist");
+    if (!fs::is_directory(options.root, error))
+        return Fail("the site folder " + options.root + " does not exist");
     fs::create_directories(options.state, error);
-    if (!fs::is_directory(options.state, error)) return Fail("cannot make the state folder " + options.state);
+    if (!fs::is_directory(options.state, error))
+        return Fail("cannot make the state folder " + options.state);
 
     std::string problem;
-    std::optional<AdminGate> gate = AdminGate::Make(options.adminPasswordFile, std::getenv("QUILLET_ADMIN_PASSWORD"), problem);
+    std::optional<AdminGate> gate =
+        AdminGate::Make(options.adminPasswordFile, std::getenv("QUILLET_ADMIN_PASSWORD"), problem);
     if (!gate) return Fail(problem);
 
     HostLog log((fs::path(options.state) / "quillet.log").string());
     PreferenceStore preferences((fs::path(options.state) / "preferences.sqlite").string());
     RecordDatabase records((fs::path(options.state) / "records.sqlite").string());
-    if (!preferences.Valid() || !records.Valid()) return Fail("cannot open the SQLite stores in " + options.state);
+    if (!preferences.Valid() || !records.Valid())
+        return Fail("cannot open the SQLite stores in " + options.state);
 
     std::unique_ptr<LoadedModule> module = LoadedModule::Load(options.module, problem);
     if (!module) return Fail("cannot load the module: " + problem);
@@ -93,8 +98,9 @@ int main(int argc, char** argv) {
         sigwait(&stopSignals, &signal);
         server.Stop();
     });
-    std::cout << "quillet-host: serving " << paths.Root().string() << " at http://" << options.bind << ":"
-              << server.Port() << "/" << (gate->Enabled() ? "" : " (admin pages off: no password set)") << std::endl;
+    std::cout << "quillet-host: serving " << paths.Root().string() << " at http://" << options.bind
+              << ":" << server.Port() << "/"
+              << (gate->Enabled() ? "" : " (admin pages off: no password set)") << std::endl;
     server.Run();
     pthread_kill(waiter.native_handle(), SIGTERM);
     waiter.join();

@@ -25,13 +25,15 @@ void ModuleHost::Stop() {
     Run(code::kTerminate, context);
 }
 
-ModuleOutcome ModuleHost::RunTag(const ExpandedTag& tag, RequestData& request, ResponseData& response) {
+ModuleOutcome ModuleHost::RunTag(const ExpandedTag& tag, RequestData& request,
+                                 ResponseData& response) {
     CallContext context(services_, &request, &response);
     context.tag = &tag;
     return Run(code::kTag, context);
 }
 
-ModuleOutcome ModuleHost::RunAction(const std::string& actionName, RequestData& request, ResponseData& response) {
+ModuleOutcome ModuleHost::RunAction(const std::string& actionName, RequestData& request,
+                                    ResponseData& response) {
     CallContext context(services_, &request, &response);
     context.actionName = actionName;
     return Run(code::kAction, context);

@@ -33,7 +33,8 @@ public:
     void Stop();
 
     ModuleOutcome RunTag(const ExpandedTag& tag, RequestData& request, ResponseData& response);
-    ModuleOutcome RunAction(const std::string& actionName, RequestData& request, ResponseData& response);
+    ModuleOutcome RunAction(const std::string& actionName, RequestData& request,
+                            ResponseData& response);
     ModuleOutcome PreferencesPage(RequestData& request, ResponseData& response);
     ModuleOutcome SavePreferences(RequestData& request, ResponseData& response);
 

@@ -37,7 +37,8 @@ class Parser {
 public:
     Parser(std::string_view text, const TagNames& tags) : text_(text), tags_(tags) {
         std::vector<std::size_t> candidates;
-        for (std::size_t pos = text_.find('<'); pos != std::string_view::npos; pos = text_.find('<', pos + 1)) {
+        for (std::size_t pos = text_.find('<'); pos != std::string_view::npos;
+             pos = text_.find('<', pos + 1)) {
             if (CandidateName(pos) != nullptr) candidates.push_back(pos);
         }
         for (auto it = candidates.rbegin(); it != candidates.rend(); ++it) {
@@ -79,7 +80,8 @@ private:
             out.back().text.append(text_.substr(begin, end - begin));
             return;
         }
-        out.push_back(PageNode{PageNode::Kind::kText, std::string(text_.substr(begin, end - begin)), {}});
+        out.push_back(
+            PageNode{PageNode::Kind::kText, std::string(text_.substr(begin, end - begin)), {}});
     }
 
     // Adds the tag whose header was scanned; returns where the text after it starts.
@@ -95,7 +97,8 @@ private:
         std::size_t after = header.end;
         if (!header.selfClosed) {
             std::size_t closeBegin = 0;
-            if (std::optional<std::size_t> closeEnd = FindClose(*header.name, after, end, closeBegin)) {
+            if (std::optional<std::size_t> closeEnd =
+                    FindClose(*header.name, after, end, closeBegin)) {
                 node.tag.hasBody = true;
                 node.tag.body = ParseRange(after, closeBegin, depth + 1);
                 after = *closeEnd;
@@ -121,7 +124,8 @@ private:
     }
 
     bool EndsHeaderAt(std::size_t pos) const {
-        return text_[pos] == '>' || (text_[pos] == '/' && pos + 1 < text_.size() && text_[pos + 1] == '>');
+        return text_[pos] == '>' ||
+               (text_[pos] == '/' && pos + 1 < text_.size() && text_[pos + 1] == '>');
     }
 
     // The registered name of a tag opening at open, or nullptr when none opens there.
@@ -193,7 +197,9 @@ private:
     // One "name", "name=value", "name='value'" or "name=\"value\"" at pos.
     std::optional<std::size_t> ScanParameter(std::size_t pos, TagHeader& header) const {
         RawParameter raw{pos, pos, 0, 0};
-        while (pos < text_.size() && !IsSpace(text_[pos]) && text_[pos] != '=' && !EndsHeaderAt(pos)) ++pos;
+        while (pos < text_.size() && !IsSpace(text_[pos]) && text_[pos] != '=' &&
+               !EndsHeaderAt(pos))
+            ++pos;
         // A stray '=' without a name is skipped so the scan moves on.
         if (pos == raw.nameBegin) return pos + 1;
         raw.nameEnd = pos;
@@ -255,7 +261,8 @@ private:
 
     std::string_view text_;
     const TagNames& tags_;
-    std::unordered_map<std::size_t, std::size_t> headerEnd_;  // '<' position -> one past '>', 0 if unclosed
+    std::unordered_map<std::size_t, std::size_t>
+        headerEnd_;  // '<' position -> one past '>', 0 if unclosed
     std::unordered_map<std::size_t, std::size_t> listEnd_;    // parameter start -> the same
 };
 

@@ -7,7 +7,8 @@ namespace {
 
 TagNames RegisteredTags() {
     TagNames tags;
-    for (const char* name : {"kriButton", "kriPostArgument", "kriValidateData", "kriPGP"}) tags.Add(name);
+    for (const char* name : {"kriButton", "kriPostArgument", "kriValidateData", "kriPGP"})
+        tags.Add(name);
     return tags;
 }
 
@@ -28,7 +29,8 @@ TEST(PageParser, TableOfPages) {
         {"spaces around equals", "<kriButton name = \"go\" >", "kriButton{name=t(go)}"},
         {"name without value", "<kriButton flag name=x>", "kriButton{flag=;name=t(x)}"},
         {"empty quoted value", "<kriButton name=\"\">", "kriButton{name=}"},
-        {"quote of the other kind inside", "<kriButton value=\"it's\">", "kriButton{value=t(it's)}"},
+        {"quote of the other kind inside", "<kriButton value=\"it's\">",
+         "kriButton{value=t(it's)}"},
         {"'>' inside quotes", "<kriButton value=\"a>b\">", "kriButton{value=t(a>b)}"},
         {"repeated parameters keep order", "<kriPostArgument to=a cc=x to=b to=c>",
          "kriPostArgument{to=t(a);cc=t(x);to=t(b);to=t(c)}"},
@@ -38,7 +40,8 @@ TEST(PageParser, TableOfPages) {
         {"longer name is not the tag", "<kriButtonX>", "t(<kriButtonX>)"},
         {"unclosed tag is text", "x<kriButton name=go", "t(x<kriButton name=go)"},
         {"unclosed quote is text", "<kriButton name=\"go>rest", "t(<kriButton name=\"go>rest)"},
-        {"body up to the closing tag", "<kriPGP mode=e>secret</kriPGP>!", "kriPGP{mode=t(e)}[t(secret)]t(!)"},
+        {"body up to the closing tag", "<kriPGP mode=e>secret</kriPGP>!",
+         "kriPGP{mode=t(e)}[t(secret)]t(!)"},
         {"closing tag in other case", "<kriPGP>x</KRIPGP >", "kriPGP{}[t(x)]"},
         {"empty body", "<kriPGP></kriPGP>", "kriPGP{}[]"},
         {"no closing tag means no body", "<kriPGP>text", "kriPGP{}t(text)"},
@@ -46,7 +49,8 @@ TEST(PageParser, TableOfPages) {
         {"nested same-name bodies", "<kriPGP>a<kriPGP>b</kriPGP>c</kriPGP>",
          "kriPGP{}[t(a)kriPGP{}[t(b)]t(c)]"},
         {"tags inside a body", "<kriPGP>x<kriButton>y</kriPGP>", "kriPGP{}[t(x)kriButton{}t(y)]"},
-        {"tag in a value, other quotes", "<kriValidateData data=\"<kriPostArgument name='age'>\" type=integer>",
+        {"tag in a value, other quotes",
+         "<kriValidateData data=\"<kriPostArgument name='age'>\" type=integer>",
          "kriValidateData{data=kriPostArgument{name=t(age)};type=t(integer)}"},
         {"tag in a value, same quotes", "<kriValidateData data=\"<kriPostArgument name=\"age\">\">",
          "kriValidateData{data=kriPostArgument{name=t(age)}}"},

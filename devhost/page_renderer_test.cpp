@@ -25,12 +25,16 @@ struct RenderCase {
 TEST(PageRenderer, ExpandsInnerTagsFirstAndStops) {
     const RenderCase cases[] = {
         {"plain", "a<kriEcho x=1>b", "akriEcho(x=1,)b", false},
-        {"tag in a value runs first", "<kriEcho v='<kriEcho w=2>'>", "kriEcho(v=kriEcho(w=2,),)", false},
-        {"tag in a body runs first", "<kriEcho>x<kriEcho>y</kriEcho>z</kriEcho>", "kriEcho()[xkriEcho()[y]z]", false},
+        {"tag in a value runs first", "<kriEcho v='<kriEcho w=2>'>", "kriEcho(v=kriEcho(w=2,),)",
+         false},
+        {"tag in a body runs first", "<kriEcho>x<kriEcho>y</kriEcho>z</kriEcho>",
+         "kriEcho()[xkriEcho()[y]z]", false},
         {"stop mark in the page", "a<kriStop>b<kriEcho>", "a", true},
         {"stop in a tag's output keeps what came before it", "a<kriStopper>b", "abefore", true},
-        {"stop in a value ends the page before the tag", "a<kriEcho v=\"<kriStopper>\">b", "a", true},
-        {"stop in a body ends the page before the tag", "a<kriEcho><kriStopper></kriEcho>b", "a", true},
+        {"stop in a value ends the page before the tag", "a<kriEcho v=\"<kriStopper>\">b", "a",
+         true},
+        {"stop in a body ends the page before the tag", "a<kriEcho><kriStopper></kriEcho>b", "a",
+         true},
     };
     TagNames tags;
     tags.Add("kriEcho");

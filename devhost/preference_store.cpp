@@ -34,7 +34,8 @@ bool PreferenceStore::Set(std::string_view region, std::string_view key, std::st
 
 bool PreferenceStore::Remove(std::string_view region, std::string_view key) {
     std::unique_lock<std::shared_mutex> lock(mutex_);
-    SqliteStatement remove(connection_.Handle(), "DELETE FROM preferences WHERE region = ?1 AND key = ?2");
+    SqliteStatement remove(connection_.Handle(),
+                           "DELETE FROM preferences WHERE region = ?1 AND key = ?2");
     remove.Bind(1, region);
     remove.Bind(2, key);
     if (!connection_.Run(remove)) return false;

@@ -17,7 +17,8 @@ constexpr std::uint32_t kLocked = kri::FourCharCode("MLck");
 constexpr std::uint32_t kRefused = kri::code::kInvalidParameterValue;
 
 bool IsReservedName(std::string_view name) {
-    return EqualsIgnoringCase(name.substr(0, 7), "sqlite_") || EqualsIgnoringCase(name.substr(0, 8), "quillet_");
+    return EqualsIgnoringCase(name.substr(0, 7), "sqlite_") ||
+           EqualsIgnoringCase(name.substr(0, 8), "quillet_");
 }
 
 }  // namespace
@@ -25,15 +26,16 @@ bool IsReservedName(std::string_view name) {
 bool IsSafeRecordName(std::string_view name) {
     if (name.empty() || name.size() > 64 || name.front() == ' ' || name.back() == ' ') return false;
     return std::all_of(name.begin(), name.end(), [](char c) {
-        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == ' ' ||
-               c == '_' || c == '-';
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+               c == ' ' || c == '_' || c == '-';
     });
 }
 
 RecordDatabase::RecordDatabase(const std::string& filePath) : connection_(filePath) {
     connection_.Execute(
         "CREATE TABLE IF NOT EXISTS quillet_layout ("
-        "database TEXT NOT NULL, position INTEGER NOT NULL, field TEXT NOT NULL, descriptor INTEGER NOT NULL, "
+        "database TEXT NOT NULL, position INTEGER NOT NULL, field TEXT NOT NULL, descriptor "
+        "INTEGER NOT NULL, "
         "PRIMARY KEY (database, field))");
 }
 
@@ -48,8 +50,9 @@ std::uint32_t RecordDatabase::WithOpen(std::uint32_t handle, Work work) {
 
 std::vector<std::string> RecordDatabase::Layout(const std::string& name) {
     std::vector<std::string> fields;
-    SqliteStatement select(connection_.Handle(),
-                           "SELECT field FROM quillet_layout WHERE database = ?1 ORDER BY position");
+    SqliteStatement select(
+        connection_.Handle(),
+        "SELECT field FROM quillet_layout WHERE database = ?1 ORDER BY position");
     select.Bind(1, name);
     while (select.Step()) fields.push_back(select.ColumnText(0));
     return fields;
@@ -60,7 +63,8 @@ bool RecordDatabase::HasField(const std::string& name, std::string_view field) {
     return std::find(fields.begin(), fields.end(), field) != fields.end();
 }
 
-std::uint32_t RecordDatabase::Open(std::string_view name, std::uint32_t mode, std::uint32_t& handle) {
+std::uint32_t RecordDatabase::Open(std::string_view name, std::uint32_t mode,
+                                   std::uint32_t& handle) {
     if (!IsSafeRecordName(name) || IsReservedName(name)) return kRefused;
     if (mode != kri::code::kAccessShared && mode != kri::code::kAccessExclusive) return kRefused;
     std::lock_guard<std::mutex> lock(mutex_);
@@ -68,7 +72,8 @@ std::uint32_t RecordDatabase::Open(std::string_view name, std::uint32_t mode, st
     bool exclusive = mode == kri::code::kAccessExclusive;
     if (locks.exclusive || (exclusive && locks.shared > 0)) return kLocked;
     std::string table = QuoteIdentifier(name);
-    if (!connection_.Execute("CREATE TABLE IF NOT EXISTS " + table + " (" + std::string(kRecordNumberField) +
+    if (!connection_.Execute("CREATE TABLE IF NOT EXISTS " + table + " (" +
+                             std::string(kRecordNumberField) +
                              " INTEGER PRIMARY KEY AUTOINCREMENT)")) {
         return kFailed;
     }
@@ -90,21 +95,24 @@ std::uint32_t RecordDatabase::Close(std::uint32_t handle) {
     });
 }
 
-std::uint32_t RecordDatabase::AddField(std::uint32_t handle, std::string_view field, std::uint32_t descriptor) {
+std::uint32_t RecordDatabase::AddField(std::uint32_t handle, std::string_view field,
+                                       std::uint32_t descriptor) {
     return WithOpen(handle, [&](OpenDatabase& open) -> std::uint32_t {
         if (open.mode != kri::code::kAccessExclusive) return kLocked;
-        if (!IsSafeRecordName(field) || EqualsIgnoringCase(field, kRecordNumberField)) return kRefused;
+        if (!IsSafeRecordName(field) || EqualsIgnoringCase(field, kRecordNumberField))
+            return kRefused;
         if (HasField(open.name, field)) return kRefused;
-        SqliteStatement insert(connection_.Handle(),
-                               "INSERT INTO quillet_layout (database, position, field, descriptor) VALUES "
-                               "(?1, (SELECT COUNT(*) FROM quillet_layout WHERE database = ?1), ?2, ?3)");
+        SqliteStatement insert(
+            connection_.Handle(),
+            "INSERT INTO quillet_layout (database, position, field, descriptor) VALUES "
+            "(?1, (SELECT COUNT(*) FROM quillet_layout WHERE database = ?1), ?2, ?3)");
         insert.Bind(1, open.name);
         insert.Bind(2, field);
         insert.Bind(3, static_cast<std::int64_t>(descriptor));
         if (!connection_.Execute("BEGIN")) return kFailed;
         bool added = connection_.Run(insert) &&
-                     connection_.Execute("ALTER TABLE " + QuoteIdentifier(open.name) + " ADD COLUMN " +
-                                         QuoteIdentifier(field) + " TEXT");
+                     connection_.Execute("ALTER TABLE " + QuoteIdentifier(open.name) +
+                                         " ADD COLUMN " + QuoteIdentifier(field) + " TEXT");
         connection_.Execute(added ? "COMMIT" : "ROLLBACK");
         return added ? kOk : kFailed;
     });
@@ -136,7 +144,8 @@ std::uint32_t RecordDatabase::AddRecord(std::uint32_t handle) {
         }
         std::string table = QuoteIdentifier(open.name);
         std::string sql = columns.empty() ? "INSERT INTO " + table + " DEFAULT VALUES"
-                                          : "INSERT INTO " + table + " (" + columns + ") VALUES (" + placeholders + ")";
+                                          : "INSERT INTO " + table + " (" + columns + ") VALUES (" +
+                                                placeholders + ")";
         SqliteStatement insert(connection_.Handle(), sql);
         int index = 1;
         for (const auto& [field, value] : record.values) insert.Bind(index++, value);
@@ -156,8 +165,9 @@ std::uint32_t RecordDatabase::UpdateRecord(std::uint32_t handle) {
         for (const std::string& field : record.changed) {
             assignments += (assignments.empty() ? "" : ", ") + QuoteIdentifier(field) + " = ?";
         }
-        SqliteStatement update(connection_.Handle(), "UPDATE " + QuoteIdentifier(open.name) + " SET " + assignments +
-                                                         " WHERE " + std::string(kRecordNumberField) + " = ?");
+        SqliteStatement update(connection_.Handle(), "UPDATE " + QuoteIdentifier(open.name) +
+                                                         " SET " + assignments + " WHERE " +
+                                                         std::string(kRecordNumberField) + " = ?");
         int index = 1;
         for (const std::string& field : record.changed) update.Bind(index++, record.values[field]);
         update.Bind(index, record.number);
@@ -170,7 +180,8 @@ std::uint32_t RecordDatabase::UpdateRecord(std::uint32_t handle) {
 
 std::uint32_t RecordDatabase::DeleteRecord(std::uint32_t handle, std::uint32_t number) {
     return WithOpen(handle, [&](OpenDatabase& open) -> std::uint32_t {
-        SqliteStatement remove(connection_.Handle(), "DELETE FROM " + QuoteIdentifier(open.name) + " WHERE " +
+        SqliteStatement remove(connection_.Handle(), "DELETE FROM " + QuoteIdentifier(open.name) +
+                                                         " WHERE " +
                                                          std::string(kRecordNumberField) + " = ?1");
         remove.Bind(1, static_cast<std::int64_t>(number));
         if (!connection_.Run(remove)) return kFailed;
@@ -178,7 +189,8 @@ std::uint32_t RecordDatabase::DeleteRecord(std::uint32_t handle, std::uint32_t n
     });
 }
 
-std::uint32_t RecordDatabase::SetField(std::uint32_t handle, std::string_view field, std::string_view value) {
+std::uint32_t RecordDatabase::SetField(std::uint32_t handle, std::string_view field,
+                                       std::string_view value) {
     return WithOpen(handle, [&](OpenDatabase& open) -> std::uint32_t {
         if (!open.current || !HasField(open.name, field)) return kNotFound;
         std::string name(field);
@@ -188,7 +200,8 @@ std::uint32_t RecordDatabase::SetField(std::uint32_t handle, std::string_view fi
     });
 }
 
-std::uint32_t RecordDatabase::GetField(std::uint32_t handle, std::string_view field, std::string& value) {
+std::uint32_t RecordDatabase::GetField(std::uint32_t handle, std::string_view field,
+                                       std::string& value) {
     return WithOpen(handle, [&](OpenDatabase& open) -> std::uint32_t {
         if (!open.current) return kNotFound;
         if (field == kRecordNumberField) {
@@ -207,7 +220,8 @@ std::uint32_t RecordDatabase::Select(std::uint32_t handle, std::string_view sear
     return WithOpen(handle, [&](OpenDatabase& open) -> std::uint32_t {
         std::optional<SearchQuery> query = ParseSearch(search);
         if (!query || (!query->matchAll && !HasField(open.name, query->field))) return kRefused;
-        std::string sql = "SELECT " + std::string(kRecordNumberField) + " FROM " + QuoteIdentifier(open.name);
+        std::string sql =
+            "SELECT " + std::string(kRecordNumberField) + " FROM " + QuoteIdentifier(open.name);
         if (!query->matchAll) sql += " WHERE " + QuoteIdentifier(query->field) + " = ?1";
         sql += " ORDER BY " + std::string(kRecordNumberField);
         SqliteStatement select(connection_.Handle(), sql);
@@ -230,8 +244,9 @@ std::uint32_t RecordDatabase::SelectionCount(std::uint32_t handle, std::uint32_t
 
 std::uint32_t RecordDatabase::LoadCurrent(OpenDatabase& open, std::size_t position) {
     if (position >= open.selection.size()) return kNotFound;
-    SqliteStatement select(connection_.Handle(), "SELECT * FROM " + QuoteIdentifier(open.name) + " WHERE " +
-                                                     std::string(kRecordNumberField) + " = ?1");
+    SqliteStatement select(connection_.Handle(), "SELECT * FROM " + QuoteIdentifier(open.name) +
+                                                     " WHERE " + std::string(kRecordNumberField) +
+                                                     " = ?1");
     select.Bind(1, open.selection[position]);
     if (!select.Step()) return kNotFound;
     auto record = std::make_unique<Record>();
@@ -258,7 +273,8 @@ std::uint32_t RecordDatabase::MoveNext(std::uint32_t handle) {
 
 std::uint32_t RecordDatabase::MoveTo(std::uint32_t handle, std::uint32_t number) {
     return WithOpen(handle, [&](OpenDatabase& open) -> std::uint32_t {
-        auto found = std::find(open.selection.begin(), open.selection.end(), static_cast<std::int64_t>(number));
+        auto found = std::find(open.selection.begin(), open.selection.end(),
+                               static_cast<std::int64_t>(number));
         if (found == open.selection.end()) return kNotFound;
         return LoadCurrent(open, static_cast<std::size_t>(found - open.selection.begin()));
     });

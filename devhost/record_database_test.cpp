@@ -24,14 +24,16 @@ protected:
                  ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".sqlite")),
           records_(file_.string()) {}
     ~RecordDatabaseTest() override {
-        for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(file_.string() + suffix);
+        for (const char* suffix : {"", "-wal", "-shm"})
+            std::filesystem::remove(file_.string() + suffix);
     }
 
     // Opens name exclusively, adds fields, and opens it shared again.
     std::uint32_t MakeLog(std::initializer_list<const char*> fields) {
         std::uint32_t handle = 0;
         EXPECT_EQ(records_.Open("Log", code::kAccessExclusive, handle), code::kOk);
-        for (const char* field : fields) EXPECT_EQ(records_.AddField(handle, field, 0x00070000), code::kOk) << field;
+        for (const char* field : fields)
+            EXPECT_EQ(records_.AddField(handle, field, 0x00070000), code::kOk) << field;
         records_.Close(handle);
         EXPECT_EQ(records_.Open("Log", code::kAccessShared, handle), code::kOk);
         return handle;
@@ -54,7 +56,8 @@ TEST_F(RecordDatabaseTest, RefusesWhatIsNotSafe) {
     for (const Case& c : cases) EXPECT_EQ(c.result, code::kInvalidParameterValue) << c.name;
     std::uint32_t other = 0;
     for (const char* name : {"", "quillet_layout", "sqlite_master", "a\"b", "x;y", " padded"}) {
-        EXPECT_EQ(records_.Open(name, code::kAccessShared, other), code::kInvalidParameterValue) << name;
+        EXPECT_EQ(records_.Open(name, code::kAccessShared, other), code::kInvalidParameterValue)
+            << name;
     }
     EXPECT_EQ(records_.Open("Log", 7, other), code::kInvalidParameterValue) << "unknown mode";
     records_.Close(handle);

@@ -11,7 +11,8 @@ namespace devhost {
 namespace {
 
 bool IsHostNameChar(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' || c == '-';
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' ||
+           c == '-';
 }
 
 bool IsDigits(std::string_view text) {
@@ -30,8 +31,8 @@ bool IsWellFormedHost(std::string_view host) {
         if (close == std::string_view::npos) return false;
         std::string_view inner = host.substr(1, close - 1);
         if (inner.empty() || !std::all_of(inner.begin(), inner.end(), [](char c) {
-                return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F') || c == ':' ||
-                       c == '.';
+                return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F') ||
+                       c == ':' || c == '.';
             })) {
             return false;
         }
@@ -49,7 +50,8 @@ bool IsWellFormedHost(std::string_view host) {
 
 std::string CgiName(const std::string& header) {
     std::string name = "HTTP_";
-    for (char c : header) name += c == '-' ? '_' : static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    for (char c : header)
+        name += c == '-' ? '_' : static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return name;
 }
 
@@ -66,7 +68,8 @@ std::string QueryOf(const std::string& target) {
 
 // host without a trailing ":80".
 std::string WithoutDefaultPort(std::string host) {
-    if (host.size() > 3 && host.compare(host.size() - 3, 3, ":80") == 0) host.resize(host.size() - 3);
+    if (host.size() > 3 && host.compare(host.size() - 3, 3, ":80") == 0)
+        host.resize(host.size() - 3);
     return host;
 }
 
@@ -88,7 +91,8 @@ std::string VirtualHostFrom(std::string_view hostHeader, const ServerAddress& ad
     return WithoutDefaultPort(std::string(hostHeader));
 }
 
-RequestData BuildRequestData(const httplib::Request& request, FormFields post, const ServerAddress& address,
+RequestData BuildRequestData(const httplib::Request& request, FormFields post,
+                             const ServerAddress& address,
                              const std::filesystem::path& pageFolder) {
     RequestData data;
     std::string query = QueryOf(request.target);
@@ -111,7 +115,8 @@ RequestData BuildRequestData(const httplib::Request& request, FormFields post, c
     };
     for (const auto& [header, value] : request.headers) {
         // Credentials are the host's business; the module never sees them.
-        if (EqualsIgnoringCase(header, "Host") || EqualsIgnoringCase(header, "Authorization")) continue;
+        if (EqualsIgnoringCase(header, "Host") || EqualsIgnoringCase(header, "Authorization"))
+            continue;
         data.cgiVariables.emplace_back(CgiName(header), value);
     }
     return data;

@@ -31,7 +31,7 @@ std::string ServerNameFor(const std::string& configured, const std::string& bind
 std::string VirtualHostFrom(std::string_view hostHeader, const ServerAddress& address);
 
 // REQUIRES: post holds the fields of the body, in order (empty for a GET).
-RequestData BuildRequestData(const httplib::Request& request, FormFields post, const ServerAddress& address,
-                             const std::filesystem::path& pageFolder);
+RequestData BuildRequestData(const httplib::Request& request, FormFields post,
+                             const ServerAddress& address, const std::filesystem::path& pageFolder);
 
 }  // namespace devhost

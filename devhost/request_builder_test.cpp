@@ -21,7 +21,8 @@ TEST(RequestBuilder, TheServerNameIsConfiguredOrTheListeningAddress) {
         {"every interface is reached at the loopback", "", "0.0.0.0", 8080, "127.0.0.1:8080"},
         {"an IPv6 address is bracketed", "", "::1", 8080, "[::1]:8080"},
     };
-    for (const Case& c : cases) EXPECT_EQ(ServerNameFor(c.configured, c.bind, c.port), c.expected) << c.name;
+    for (const Case& c : cases)
+        EXPECT_EQ(ServerNameFor(c.configured, c.bind, c.port), c.expected) << c.name;
 }
 
 TEST(RequestBuilder, TheVirtualHostIsNeverTheClientsHostHeader) {

@@ -31,7 +31,8 @@ TEST(RequestHead, BytesArrivingOneAtATime) {
     const std::string head = "GET / HTTP/1.1\r\nHost: a\r\n\r\nnext";
     std::size_t searched = 0;
     for (std::size_t size = 0; size < 27; ++size) {
-        ASSERT_EQ(FindHeadEnd(std::string_view(head).substr(0, size), searched), kHeadNotEnded) << size;
+        ASSERT_EQ(FindHeadEnd(std::string_view(head).substr(0, size), searched), kHeadNotEnded)
+            << size;
         EXPECT_EQ(searched, size);
     }
     EXPECT_EQ(FindHeadEnd(std::string_view(head).substr(0, 27), searched), 27u);
@@ -49,15 +50,18 @@ TEST(RequestHead, BodyCollectedWithTheHead) {
         {"blanks before the colon", "POST / HTTP/1.1\r\nContent-Length \t: 7\r\n\r\n", 7},
         {"at the limit", "POST / HTTP/1.1\r\nContent-Length: 100\r\n\r\n", 100},
         {"above the limit", "POST / HTTP/1.1\r\nContent-Length: 101\r\n\r\n", std::nullopt},
-        {"chunked", "POST / HTTP/1.1\r\nContent-Length: 5\r\nTransfer-Encoding: chunked\r\n\r\n", std::nullopt},
-        {"chunked, a blank before the colon", "POST / HTTP/1.1\r\nTransfer-Encoding : chunked\r\n\r\n", std::nullopt},
-        {"waits for 100 Continue", "POST / HTTP/1.1\r\nExpect: 100-continue\r\nContent-Length: 5\r\n\r\n",
+        {"chunked", "POST / HTTP/1.1\r\nContent-Length: 5\r\nTransfer-Encoding: chunked\r\n\r\n",
          std::nullopt},
-        {"two lengths", "POST / HTTP/1.1\r\nContent-Length: 5\r\nContent-Length: 5\r\n\r\n", std::nullopt},
+        {"chunked, a blank before the colon",
+         "POST / HTTP/1.1\r\nTransfer-Encoding : chunked\r\n\r\n", std::nullopt},
+        {"waits for 100 Continue",
+         "POST / HTTP/1.1\r\nExpect: 100-continue\r\nContent-Length: 5\r\n\r\n", std::nullopt},
+        {"two lengths", "POST / HTTP/1.1\r\nContent-Length: 5\r\nContent-Length: 5\r\n\r\n",
+         std::nullopt},
         {"not a number", "POST / HTTP/1.1\r\nContent-Length: 5x\r\n\r\n", std::nullopt},
         {"negative", "POST / HTTP/1.1\r\nContent-Length: -5\r\n\r\n", std::nullopt},
-        {"too large for a number", "POST / HTTP/1.1\r\nContent-Length: 99999999999999999999999\r\n\r\n",
-         std::nullopt},
+        {"too large for a number",
+         "POST / HTTP/1.1\r\nContent-Length: 99999999999999999999999\r\n\r\n", std::nullopt},
         {"in the request line only", "POST /Content-Length:5 HTTP/1.1\r\n\r\n", 0},
     };
     for (const Case& c : cases) EXPECT_EQ(BodyToCollect(c.head, 100), c.collected) << c.name;

@@ -13,14 +13,19 @@ constexpr int kHttpPort = 80;
 
 std::string Lower(std::string_view text) {
     std::string lower(text);
-    std::transform(lower.begin(), lower.end(), lower.begin(),
-                   [](unsigned char c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c); });
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) {
+        return static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    });
     return lower;
 }
 
-bool IsLoopback(std::string_view address) { return address == "[::1]" || address.rfind("127.", 0) == 0; }
+bool IsLoopback(std::string_view address) {
+    return address == "[::1]" || address.rfind("127.", 0) == 0;
+}
 
-bool IsWildcard(std::string_view address) { return address.empty() || address == "0.0.0.0" || address == "::"; }
+bool IsWildcard(std::string_view address) {
+    return address.empty() || address == "0.0.0.0" || address == "::";
+}
 
 // "[v6]" for a bare IPv6 address, as it appears in a URL; other names as they are.
 std::string UrlHostName(std::string_view address) {
@@ -59,14 +64,16 @@ bool SplitAuthority(std::string_view text, Authority& authority) {
     authority.name = Lower(name);
     if (port.empty()) return true;
     auto [end, error] = std::from_chars(port.data(), port.data() + port.size(), authority.port);
-    return error == std::errc() && end == port.data() + port.size() && authority.port > 0 && authority.port <= 65535;
+    return error == std::errc() && end == port.data() + port.size() && authority.port > 0 &&
+           authority.port <= 65535;
 }
 
 // The authority of an http URL ("http://name:port/anything"); false for another scheme, a
 // malformed URL or one that carries credentials ("http://user@name/").
 bool HttpAuthority(std::string_view url, Authority& authority) {
     constexpr std::string_view kScheme = "http://";
-    if (url.size() < kScheme.size() || !EqualsIgnoringCase(url.substr(0, kScheme.size()), kScheme)) return false;
+    if (url.size() < kScheme.size() || !EqualsIgnoringCase(url.substr(0, kScheme.size()), kScheme))
+        return false;
     std::string_view rest = url.substr(kScheme.size());
     std::string_view host = rest.substr(0, rest.find_first_of("/?#"));
     if (host.find('@') != std::string_view::npos) return false;
@@ -99,8 +106,8 @@ std::vector<std::string> OwnHostNames(std::string_view bind, std::string_view ho
     return names;
 }
 
-bool ComesFromOwnPages(std::string_view origin, std::string_view referer, const std::vector<std::string>& ownNames,
-                       int port) {
+bool ComesFromOwnPages(std::string_view origin, std::string_view referer,
+                       const std::vector<std::string>& ownNames, int port) {
     if (!origin.empty()) return IsOwn(origin, ownNames, port);
     if (!referer.empty()) return IsOwn(referer, ownNames, port);
     return true;

@@ -32,7 +32,7 @@ std::vector<std::string> OwnHostNames(std::string_view bind, std::string_view ho
 // True when the Origin and Referer values (empty when absent) let an unsafe request
 // through: Origin, when present, must be own; otherwise Referer, when present, must be
 // own; with neither, true. "null", a malformed value or one with credentials is foreign.
-bool ComesFromOwnPages(std::string_view origin, std::string_view referer, const std::vector<std::string>& ownNames,
-                       int port);
+bool ComesFromOwnPages(std::string_view origin, std::string_view referer,
+                       const std::vector<std::string>& ownNames, int port);
 
 }  // namespace devhost

@@ -6,7 +6,8 @@ namespace devhost {
 namespace {
 
 TEST(RequestOrigin, SafeMethods) {
-    for (const char* method : {"GET", "HEAD", "OPTIONS", "TRACE"}) EXPECT_TRUE(IsSafeMethod(method)) << method;
+    for (const char* method : {"GET", "HEAD", "OPTIONS", "TRACE"})
+        EXPECT_TRUE(IsSafeMethod(method)) << method;
     for (const char* method : {"POST", "PUT", "DELETE", "PATCH", "get", ""}) {
         EXPECT_FALSE(IsSafeMethod(method)) << method;
     }
@@ -45,8 +46,10 @@ TEST(RequestOrigin, OriginThenRefererDecide) {
         {"own referer", "", "http://localhost:8080/_admin/prefs?a=1", true},
         {"own referer, query at once", "", "http://127.0.0.1:8080?a=1", true},
         {"foreign origin", "http://evil.example", "", false},
-        {"foreign origin wins over own referer", "http://evil.example", "http://127.0.0.1:8080/", false},
-        {"own origin wins over foreign referer", "http://127.0.0.1:8080", "http://evil.example/", true},
+        {"foreign origin wins over own referer", "http://evil.example", "http://127.0.0.1:8080/",
+         false},
+        {"own origin wins over foreign referer", "http://127.0.0.1:8080", "http://evil.example/",
+         true},
         {"opaque origin", "null", "", false},
         {"other port", "http://127.0.0.1:8081", "", false},
         {"default port is 80", "http://127.0.0.1", "", false},
@@ -60,7 +63,8 @@ TEST(RequestOrigin, OriginThenRefererDecide) {
         {"port out of range", "http://127.0.0.1:65616", "", false},
         {"a list of origins", "http://127.0.0.1:8080 http://evil.example", "", false},
     };
-    for (const Case& c : cases) EXPECT_EQ(ComesFromOwnPages(c.origin, c.referer, own, 8080), c.allowed) << c.name;
+    for (const Case& c : cases)
+        EXPECT_EQ(ComesFromOwnPages(c.origin, c.referer, own, 8080), c.allowed) << c.name;
     EXPECT_TRUE(ComesFromOwnPages("http://127.0.0.1", "", own, 80));
     EXPECT_TRUE(ComesFromOwnPages("http://[::1]:8080", "", {"[::1]"}, 8080));
     EXPECT_FALSE(ComesFromOwnPages("http://[::1]:8080", "", {}, 8080)) << "no names, nothing own";

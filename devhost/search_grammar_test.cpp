@@ -17,7 +17,8 @@ TEST(SearchGrammar, AcceptsWhatTheModuleSendsAndNothingElse) {
     const SearchCase cases[] = {
         {"empty selects all", "", true, "", ""},
         {"blanks select all", "  \t", true, "", ""},
-        {"the failed-mail lookup", "Message ID = '245173158541667'", true, "Message ID", "245173158541667"},
+        {"the failed-mail lookup", "Message ID = '245173158541667'", true, "Message ID",
+         "245173158541667"},
         {"no blanks", "Status='F'", true, "Status", "F"},
         {"doubled quote", "Subject = 'it''s'", true, "Subject", "it's"},
         {"empty literal", "To = ''", true, "To", ""},

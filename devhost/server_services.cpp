@@ -142,7 +142,8 @@ std::uint32_t SetResponseStatus(CallContext& call, const ServerArguments& a) {
     if (call.response == nullptr || !status) return kFailed;
     int number = 0;
     auto [end, error] = std::from_chars(status->data(), status->data() + status->size(), number);
-    if (error != std::errc() || end != status->data() + status->size() || number < 200 || number > 599) {
+    if (error != std::errc() || end != status->data() + status->size() || number < 200 ||
+        number > 599) {
         return code::kInvalidParameterValue;
     }
     call.response->status = number;
@@ -243,13 +244,15 @@ constexpr ServerServiceEntry kServerServices[] = {
 
 }  // namespace
 
-extern "C" std::uint32_t KRI_HOSTCALL HostServerCallback(KRIWord context, KRIWord serviceCode, KRIWord p1,
-                                                         KRIWord p2, KRIWord p3, KRIWord p4, KRIWord p5) {
+extern "C" std::uint32_t KRI_HOSTCALL HostServerCallback(KRIWord context, KRIWord serviceCode,
+                                                         KRIWord p1, KRIWord p2, KRIWord p3,
+                                                         KRIWord p4, KRIWord p5) {
     if (context == 0) return kFailed;
     try {
         for (const ServerServiceEntry& entry : kServerServices) {
             if (entry.code == serviceCode) {
-                return entry.service(*reinterpret_cast<CallContext*>(context), ServerArguments{p1, p2, p3, p4, p5});
+                return entry.service(*reinterpret_cast<CallContext*>(context),
+                                     ServerArguments{p1, p2, p3, p4, p5});
             }
         }
         return code::kUnknownSelector;
@@ -258,7 +261,9 @@ extern "C" std::uint32_t KRI_HOSTCALL HostServerCallback(KRIWord context, KRIWor
     }
 }
 
-extern "C" void* KRI_HOSTCALL HostAllocate(KRIWord byteCount) { return std::malloc(byteCount == 0 ? 1 : byteCount); }
+extern "C" void* KRI_HOSTCALL HostAllocate(KRIWord byteCount) {
+    return std::malloc(byteCount == 0 ? 1 : byteCount);
+}
 
 extern "C" void KRI_HOSTCALL HostRelease(void* block) { std::free(block); }
 

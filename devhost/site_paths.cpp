@@ -16,7 +16,8 @@ bool StartsWith(const fs::path& path, const fs::path& base) {
 
 // Joins a relative location to a folder without letting ".." climb above the folder's
 // own top; returns nothing when it would.
-std::optional<fs::path> JoinInside(const fs::path& top, const fs::path& folder, std::string_view relative) {
+std::optional<fs::path> JoinInside(const fs::path& top, const fs::path& folder,
+                                   std::string_view relative) {
     fs::path joined = (folder / fs::path(relative)).lexically_normal();
     if (!StartsWith(joined, top)) return std::nullopt;
     return joined;
@@ -43,7 +44,8 @@ std::optional<fs::path> SitePaths::ResolveUrlPath(std::string_view urlPath) cons
     return joined;
 }
 
-std::optional<fs::path> SitePaths::ResolvePageLocation(std::string_view location, const fs::path& pageFolder) const {
+std::optional<fs::path> SitePaths::ResolvePageLocation(std::string_view location,
+                                                       const fs::path& pageFolder) const {
     if (location.empty()) return std::nullopt;
     if (location.front() == '/') return ResolveUrlPath(location);
     if (!StartsWith(pageFolder.lexically_normal(), root_)) return std::nullopt;
@@ -54,8 +56,8 @@ std::optional<fs::path> SitePaths::ResolvePageLocation(std::string_view location
 
 std::optional<fs::path> SitePaths::DataFolder(std::string_view name) const {
     if (name.empty() || name.size() > 64 || !std::all_of(name.begin(), name.end(), [](char c) {
-            return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
-                   c == '-';
+            return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                   c == '_' || c == '-';
         })) {
         return std::nullopt;
     }
@@ -75,7 +77,8 @@ fs::path SitePaths::MailFolder() const {
 
 std::string FolderText(const fs::path& folder) {
     std::string text = folder.string();
-    if (text.empty() || text.back() != fs::path::preferred_separator) text += fs::path::preferred_separator;
+    if (text.empty() || text.back() != fs::path::preferred_separator)
+        text += fs::path::preferred_separator;
     return text;
 }
 

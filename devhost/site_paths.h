@@ -32,8 +32,8 @@ public:
 
     // A location written in a page: "/x" from the site root, anything else from the page's
     // folder. Refused when it leaves the root.
-    std::optional<std::filesystem::path> ResolvePageLocation(std::string_view location,
-                                                             const std::filesystem::path& pageFolder) const;
+    std::optional<std::filesystem::path> ResolvePageLocation(
+        std::string_view location, const std::filesystem::path& pageFolder) const;
 
     // state/data/NAME, made when missing. NAME is letters, digits, '_' and '-' only.
     std::optional<std::filesystem::path> DataFolder(std::string_view name) const;

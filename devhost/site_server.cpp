@@ -29,19 +29,24 @@ constexpr int kListenBacklog = 1024;
 constexpr std::size_t kKeepAliveRequests = 100;
 constexpr std::string_view kHtml = "text/html; charset=utf-8";
 constexpr std::string_view kHostPageStyle =
-    "<style>body{font-family:system-ui,sans-serif;margin:2rem auto;max-width:60rem;padding:0 1rem;color:#222}"
-    "table{border-collapse:collapse}td,th{padding:.3rem .6rem;text-align:left;vertical-align:top}a{color:#2f6f6a}"
-    "td,th{border-bottom:1px solid #ddd}.note{background:#eef6ee;border-left:4px solid #3a7;padding:.5rem 1rem}"
-    ".kri-error{background:#fdecea;border-left:4px solid #c33;padding:.5rem 1rem;margin:.5rem 0}</style>";
+    "<style>body{font-family:system-ui,sans-serif;margin:2rem auto;max-width:60rem;padding:0 "
+    "1rem;color:#222}"
+    "table{border-collapse:collapse}td,th{padding:.3rem "
+    ".6rem;text-align:left;vertical-align:top}a{color:#2f6f6a}"
+    "td,th{border-bottom:1px solid #ddd}.note{background:#eef6ee;border-left:4px solid "
+    "#3a7;padding:.5rem 1rem}"
+    ".kri-error{background:#fdecea;border-left:4px solid #c33;padding:.5rem 1rem;margin:.5rem "
+    "0}</style>";
 
 // A page of the host's own, around an HTML body.
 std::string HostPage(std::string_view title, std::string_view body) {
-    return "<!doctype html><html><head><meta charset=\"utf-8\"><title>" + std::string(title) + "</title>" +
-           std::string(kHostPageStyle) + "</head><body><h1>" + std::string(title) + "</h1>" + std::string(body) +
-           "</body></html>";
+    return "<!doctype html><html><head><meta charset=\"utf-8\"><title>" + std::string(title) +
+           "</title>" + std::string(kHostPageStyle) + "</head><body><h1>" + std::string(title) +
+           "</h1>" + std::string(body) + "</body></html>";
 }
 
-void SendHostPage(httplib::Response& response, int status, std::string_view title, std::string_view body) {
+void SendHostPage(httplib::Response& response, int status, std::string_view title,
+                  std::string_view body) {
     response.status = status;
     response.set_content(HostPage(title, body), std::string(kHtml));
 }
@@ -70,7 +75,8 @@ std::optional<std::string> ReadFile(const fs::path& file) {
 
 // The fields of a POST body, in order: url-encoded or multipart; other bodies carry none.
 // False when the body is larger than the host accepts.
-bool ReadPostFields(const httplib::Request& request, const httplib::ContentReader& reader, FormFields& fields) {
+bool ReadPostFields(const httplib::Request& request, const httplib::ContentReader& reader,
+                    FormFields& fields) {
     std::size_t total = 0;
     auto within = [&total](std::size_t more) { return (total += more) <= kMaxBodyBytes; };
     if (request.is_multipart_form_data()) {
@@ -92,7 +98,8 @@ bool ReadPostFields(const httplib::Request& request, const httplib::ContentReade
         return true;
     });
     std::string type = request.get_header_value("Content-Type");
-    if (EqualsIgnoringCase(type.substr(0, 33), "application/x-www-form-urlencoded")) fields = ParseUrlEncoded(body);
+    if (EqualsIgnoringCase(type.substr(0, 33), "application/x-www-form-urlencoded"))
+        fields = ParseUrlEncoded(body);
     return complete;
 }
 
@@ -119,7 +126,10 @@ std::string ResultText(std::uint32_t result) {
 }  // namespace
 
 SiteServer::SiteServer(ModuleHost& module, const AdminGate& gate, const HostOptions& options)
-    : module_(module), gate_(gate), options_(options), server_(static_cast<std::size_t>(options.threads)) {
+    : module_(module),
+      gate_(gate),
+      options_(options),
+      server_(static_cast<std::size_t>(options.threads)) {
     server_.set_payload_max_length(kMaxBodyBytes);
     server_.set_keep_alive_max_count(kKeepAliveRequests);
     // Headers and body go out in separate writes; without this, Nagle's algorithm holds the
@@ -136,16 +146,18 @@ SiteServer::SiteServer(ModuleHost& module, const AdminGate& gate, const HostOpti
                               const httplib::ContentReader& reader) {
         FormFields post;
         if (!ReadPostFields(request, reader, post)) {
-            SendHostPage(response, 413, "Request too large", "<p>The posted form is larger than the host accepts.</p>");
+            SendHostPage(response, 413, "Request too large",
+                         "<p>The posted form is larger than the host accepts.</p>");
             return;
         }
         Handle(request, response, std::move(post));
     });
-    server_.set_exception_handler([this](const httplib::Request& request, httplib::Response& response,
-                                         std::exception_ptr) {
-        module_.Services().log.Write("error", "request failed: " + request.path);
-        SendHostPage(response, 500, "Server error", "<p>The host could not answer this request.</p>");
-    });
+    server_.set_exception_handler(
+        [this](const httplib::Request& request, httplib::Response& response, std::exception_ptr) {
+            module_.Services().log.Write("error", "request failed: " + request.path);
+            SendHostPage(response, 500, "Server error",
+                         "<p>The host could not answer this request.</p>");
+        });
 }
 
 bool SiteServer::Bind(std::string& error) {
@@ -165,13 +177,15 @@ bool SiteServer::Bind(std::string& error) {
 
 void SiteServer::Run() {
     if (!server_.Serve()) {
-        module_.Services().log.Write("error", "the server could not start its threads or lost its socket");
+        module_.Services().log.Write("error",
+                                     "the server could not start its threads or lost its socket");
     }
 }
 
 void SiteServer::Stop() { server_.stop(); }
 
-void SiteServer::Handle(const httplib::Request& request, httplib::Response& response, FormFields post) {
+void SiteServer::Handle(const httplib::Request& request, httplib::Response& response,
+                        FormFields post) {
     if (!FromOwnPages(request, response)) return;
     std::string path = NormalisePath(request.path);
     // The module's action answers in every folder, /_admin/ included, without the
@@ -192,13 +206,15 @@ void SiteServer::Handle(const httplib::Request& request, httplib::Response& resp
 bool SiteServer::FromOwnPages(const httplib::Request& request, httplib::Response& response) const {
     if (IsSafeMethod(request.method)) return true;
     std::vector<std::string> names = OwnHostNames(options_.bind, request.get_header_value("Host"));
-    if (ComesFromOwnPages(request.get_header_value("Origin"), request.get_header_value("Referer"), names,
-                          address_.port)) {
+    if (ComesFromOwnPages(request.get_header_value("Origin"), request.get_header_value("Referer"),
+                          names, address_.port)) {
         return true;
     }
-    module_.Services().log.Write("refused", request.method + " " + request.path + " from another site's page");
-    SendHostPage(response, 403, "Forbidden",
-                 "<p>This request came from a page of another site, so the host does not carry it out.</p>");
+    module_.Services().log.Write("refused",
+                                 request.method + " " + request.path + " from another site's page");
+    SendHostPage(
+        response, 403, "Forbidden",
+        "<p>This request came from a page of another site, so the host does not carry it out.</p>");
     return false;
 }
 
@@ -215,8 +231,8 @@ bool SiteServer::AdminAllowed(const httplib::Request& request, httplib::Response
         if (int wait = throttle_.Admit(request.remote_addr, now); wait > 0) {
             response.set_header("Retry-After", std::to_string(wait));
             SendHostPage(response, 429, "Too many attempts",
-                         "<p>Too many wrong passwords came from this address. Try again in " + std::to_string(wait) +
-                             " seconds.</p>");
+                         "<p>Too many wrong passwords came from this address. Try again in " +
+                             std::to_string(wait) + " seconds.</p>");
             return false;
         }
         if (gate_.Allows(authorization)) {
@@ -225,13 +241,16 @@ bool SiteServer::AdminAllowed(const httplib::Request& request, httplib::Response
         }
         throttle_.Failed(request.remote_addr, now);
     }
-    response.set_header("WWW-Authenticate", "Basic realm=\"quillet-host administration\", charset=\"UTF-8\"");
+    response.set_header("WWW-Authenticate",
+                        "Basic realm=\"quillet-host administration\", charset=\"UTF-8\"");
     SendHostPage(response, 401, "Password required", "<p>Sign in as <code>admin</code>.</p>");
     return false;
 }
 
-void SiteServer::ServePreferences(const httplib::Request& request, httplib::Response& response, FormFields post) {
-    RequestData data = BuildRequestData(request, std::move(post), address_, module_.Services().paths.Root());
+void SiteServer::ServePreferences(const httplib::Request& request, httplib::Response& response,
+                                  FormFields post) {
+    RequestData data =
+        BuildRequestData(request, std::move(post), address_, module_.Services().paths.Root());
     ResponseData answer;
     std::string notice;
     if (request.method == "POST") {
@@ -257,19 +276,21 @@ void SiteServer::ServeMail(const std::string& path, httplib::Response& response)
     response.set_content(*message, "text/plain; charset=utf-8");
 }
 
-void SiteServer::ServeAction(const std::string& name, const httplib::Request& request, httplib::Response& response,
-                             FormFields post) {
-    RequestData data = BuildRequestData(request, std::move(post), address_, module_.Services().paths.Root());
+void SiteServer::ServeAction(const std::string& name, const httplib::Request& request,
+                             httplib::Response& response, FormFields post) {
+    RequestData data =
+        BuildRequestData(request, std::move(post), address_, module_.Services().paths.Root());
     ResponseData answer;
     ModuleOutcome outcome = module_.RunAction(name, data, answer);
-    if (outcome.result != 0) module_.Services().log.Write("action", name + " returned " + ResultText(outcome.result));
+    if (outcome.result != 0)
+        module_.Services().log.Write("action", name + " returned " + ResultText(outcome.result));
     ApplyAnswer(answer, response);
     AnswerActionResult(outcome.result, response);
     response.set_content(outcome.output, std::string(kHtml));
 }
 
-void SiteServer::ServeFile(const std::string& path, const httplib::Request& request, httplib::Response& response,
-                           FormFields post) {
+void SiteServer::ServeFile(const std::string& path, const httplib::Request& request,
+                           httplib::Response& response, FormFields post) {
     std::optional<fs::path> file = module_.Services().paths.ResolveUrlPath(path);
     std::error_code error;
     if (file && fs::is_directory(*file, error)) {
@@ -282,30 +303,33 @@ void SiteServer::ServeFile(const std::string& path, const httplib::Request& requ
         file = module_.Services().paths.ResolveUrlPath(path + "index.html");
     }
     if (!file || !fs::is_regular_file(*file, error)) {
-        return SendHostPage(response, 404, "Not found", "<p>There is no page at <code>" + EscapeHtml(path) + "</code>.</p>");
+        return SendHostPage(response, 404, "Not found",
+                            "<p>There is no page at <code>" + EscapeHtml(path) + "</code>.</p>");
     }
     if (IsPage(*file)) return ServePage(*file, request, response, std::move(post));
     std::optional<std::string> content = ReadFile(*file);
-    if (!content) return SendHostPage(response, 403, "Forbidden", "<p>The file cannot be read.</p>");
+    if (!content)
+        return SendHostPage(response, 403, "Forbidden", "<p>The file cannot be read.</p>");
     response.set_content(*content, ContentTypeFor(*file));
 }
 
-void SiteServer::ServePage(const fs::path& file, const httplib::Request& request, httplib::Response& response,
-                           FormFields post) {
+void SiteServer::ServePage(const fs::path& file, const httplib::Request& request,
+                           httplib::Response& response, FormFields post) {
     std::optional<std::string> text = ReadFile(file);
     if (!text) return SendHostPage(response, 403, "Forbidden", "<p>The page cannot be read.</p>");
     RequestData data = BuildRequestData(request, std::move(post), address_, file.parent_path());
     ResponseData answer;
     PageFragment page = ParsePage(*text, module_.Registration().tags);
-    RenderedPage rendered =
-        RenderPage(page, [this, &data, &answer](const ExpandedTag& tag) { return RunTag(tag, data, answer); });
+    RenderedPage rendered = RenderPage(
+        page, [this, &data, &answer](const ExpandedTag& tag) { return RunTag(tag, data, answer); });
     ApplyAnswer(answer, response);
     response.set_content(rendered.html, std::string(kHtml));
 }
 
 std::string SiteServer::RunTag(const ExpandedTag& tag, RequestData& data, ResponseData& answer) {
     ModuleOutcome outcome = module_.RunTag(tag, data, answer);
-    if (outcome.result != 0) module_.Services().log.Write("tag", tag.name + " returned " + ResultText(outcome.result));
+    if (outcome.result != 0)
+        module_.Services().log.Write("tag", tag.name + " returned " + ResultText(outcome.result));
     std::string html = std::move(outcome.output);
     for (const ErrorReport& report : outcome.errors) html += ErrorReportHtml(report);
     return html;

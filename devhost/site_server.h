@@ -47,14 +47,15 @@ private:
     // False, with the 403 answer made, for an unsafe request from another site's page.
     bool FromOwnPages(const httplib::Request& request, httplib::Response& response) const;
     bool AdminAllowed(const httplib::Request& request, httplib::Response& response);
-    void ServePreferences(const httplib::Request& request, httplib::Response& response, FormFields post);
+    void ServePreferences(const httplib::Request& request, httplib::Response& response,
+                          FormFields post);
     void ServeMail(const std::string& path, httplib::Response& response) const;
-    void ServeAction(const std::string& name, const httplib::Request& request, httplib::Response& response,
-                     FormFields post);
-    void ServeFile(const std::string& path, const httplib::Request& request, httplib::Response& response,
-                   FormFields post);
-    void ServePage(const std::filesystem::path& file, const httplib::Request& request, httplib::Response& response,
-                   FormFields post);
+    void ServeAction(const std::string& name, const httplib::Request& request,
+                     httplib::Response& response, FormFields post);
+    void ServeFile(const std::string& path, const httplib::Request& request,
+                   httplib::Response& response, FormFields post);
+    void ServePage(const std::filesystem::path& file, const httplib::Request& request,
+                   httplib::Response& response, FormFields post);
     std::string RunTag(const ExpandedTag& tag, RequestData& data, ResponseData& answer);
 
     ModuleHost& module_;

@@ -5,8 +5,8 @@
 namespace devhost {
 
 SqliteStatement::SqliteStatement(sqlite3* db, std::string_view sql) {
-    if (db == nullptr ||
-        sqlite3_prepare_v2(db, sql.data(), static_cast<int>(sql.size()), &statement_, nullptr) != SQLITE_OK) {
+    if (db == nullptr || sqlite3_prepare_v2(db, sql.data(), static_cast<int>(sql.size()),
+                                            &statement_, nullptr) != SQLITE_OK) {
         sqlite3_finalize(statement_);
         statement_ = nullptr;
     }
@@ -16,7 +16,8 @@ SqliteStatement::~SqliteStatement() { sqlite3_finalize(statement_); }
 
 void SqliteStatement::Bind(int index, std::string_view text) {
     if (statement_ != nullptr) {
-        sqlite3_bind_text(statement_, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_text(statement_, index, text.data(), static_cast<int>(text.size()),
+                          SQLITE_TRANSIENT);
     }
 }
 
@@ -34,10 +35,13 @@ bool SqliteStatement::Step() {
 std::string SqliteStatement::ColumnText(int index) const {
     const unsigned char* text = sqlite3_column_text(statement_, index);
     if (text == nullptr) return {};
-    return std::string(reinterpret_cast<const char*>(text), sqlite3_column_bytes(statement_, index));
+    return std::string(reinterpret_cast<const char*>(text),
+                       sqlite3_column_bytes(statement_, index));
 }
 
-std::int64_t SqliteStatement::ColumnInt(int index) const { return sqlite3_column_int64(statement_, index); }
+std::int64_t SqliteStatement::ColumnInt(int index) const {
+    return sqlite3_column_int64(statement_, index);
+}
 
 bool SqliteStatement::ColumnIsNull(int index) const {
     return sqlite3_column_type(statement_, index) == SQLITE_NULL;

@@ -13,7 +13,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (result.Size() == 0) return 0;
     KRIBuffer again;
     kri::ArmorRead(kri::ArmorWrite(result, kri::kArmorMessage, ""), again);
-    if (again.Size() != result.Size() || std::memcmp(again.Data(), result.Data(), result.Size()) != 0) {
+    if (again.Size() != result.Size() ||
+        std::memcmp(again.Data(), result.Data(), result.Size()) != 0) {
         __builtin_trap();
     }
     return 0;

@@ -42,7 +42,8 @@ void RoundTrip(const std::uint8_t* bytes, std::size_t n) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     DecodeInPieces(data, size);
     RoundTrip(data, size);
-    KRIStringSource source(KRIString(reinterpret_cast<const char*>(data), static_cast<std::uint32_t>(size)));
+    KRIStringSource source(
+        KRIString(reinterpret_cast<const char*>(data), static_cast<std::uint32_t>(size)));
     kri::Base64Decode(source);
     return 0;
 }

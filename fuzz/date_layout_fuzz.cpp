@@ -48,7 +48,8 @@ std::vector<std::string_view> Split(std::string_view text, std::string_view sepa
     std::vector<std::string_view> fields;
     for (std::size_t from = 0;;) {
         const std::size_t at = text.find(separator, from);
-        fields.push_back(text.substr(from, at == std::string_view::npos ? std::string_view::npos : at - from));
+        fields.push_back(
+            text.substr(from, at == std::string_view::npos ? std::string_view::npos : at - from));
         if (at == std::string_view::npos) return fields;
         from = at + separator.size();
     }
@@ -57,7 +58,8 @@ std::vector<std::string_view> Split(std::string_view text, std::string_view sepa
 Date Read(std::string_view text, std::string_view format, std::string_view delimiter) {
     std::string_view separator = delimiter;
     for (const std::string_view candidate : {"-", "/", "."})
-        if (separator.empty() && text.find(candidate) != std::string_view::npos) separator = candidate;
+        if (separator.empty() && text.find(candidate) != std::string_view::npos)
+            separator = candidate;
     if (separator.empty()) return {};
     const std::vector<std::string_view> fields = Split(text, separator);
     if (fields.size() != 3) return {};
@@ -81,11 +83,13 @@ int Compare(const Date& a, const Date& b) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size > 1 << 16) return 0;
-    std::vector<std::string_view> lines = Split(std::string_view(reinterpret_cast<const char*>(data), size), "\n");
+    std::vector<std::string_view> lines =
+        Split(std::string_view(reinterpret_cast<const char*>(data), size), "\n");
     lines.resize(7);
     const std::string_view value = lines[0], format = lines[1], delimiter = lines[2];
 
-    kri::DateRules rules{KRIString(), KRIString(), KRIString(), KRIString(), Text(format), Text(delimiter)};
+    kri::DateRules rules{KRIString(), KRIString(),  KRIString(),
+                         KRIString(), Text(format), Text(delimiter)};
     const KRIString text = Text(value);
     const Date date = Read(value, format, delimiter);
     Require(kri::IsValidDate(text, rules) == date.valid);
@@ -96,15 +100,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (const bool lower : {true, false}) {
             const std::string_view bound = lines[lower ? 3 : 4];
             if (bound.empty()) continue;
-            kri::DateRules one{KRIString(), KRIString(), KRIString(), KRIString(), Text(format), Text(delimiter)};
+            kri::DateRules one{KRIString(), KRIString(),  KRIString(),
+                               KRIString(), Text(format), Text(delimiter)};
             (lower ? one.lowerBound : one.upperBound) = Text(bound);
             const Date limit = Read(bound, format, delimiter);
-            const bool inside = limit.valid && (lower ? Compare(date, limit) >= 0 : Compare(date, limit) <= 0);
+            const bool inside =
+                limit.valid && (lower ? Compare(date, limit) >= 0 : Compare(date, limit) <= 0);
             Require(kri::IsValidDate(text, one) == inside);
         }
     }
 
-    const kri::DateRules all{Text(lines[3]), Text(lines[4]), Text(lines[5]), Text(lines[6]), Text(format), Text(delimiter)};
+    const kri::DateRules all{Text(lines[3]), Text(lines[4]), Text(lines[5]),
+                             Text(lines[6]), Text(format),   Text(delimiter)};
     kri::IsValidDate(text, all);
     return 0;
 }

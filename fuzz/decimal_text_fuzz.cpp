@@ -54,7 +54,8 @@ Parts Shape(std::string_view text) {
     for (const char c : parts.integer) Require(IsDigit(c));
     for (const char c : parts.fraction) Require(IsDigit(c));
     Require(parts.integer == "0" || parts.integer.front() != '0');
-    Require(point == std::string_view::npos || (!parts.fraction.empty() && parts.fraction.back() != '0'));
+    Require(point == std::string_view::npos ||
+            (!parts.fraction.empty() && parts.fraction.back() != '0'));
     Require(!(parts.negative && parts.integer == "0" && parts.fraction.empty()));
     return parts;
 }
@@ -68,7 +69,8 @@ int CompareMagnitudes(const Parts& a, const Parts& b) {
 
 int CompareTexts(const std::string& left, const std::string& right) {
     const Parts a = Shape(left), b = Shape(right);
-    const bool aZero = a.integer == "0" && a.fraction.empty(), bZero = b.integer == "0" && b.fraction.empty();
+    const bool aZero = a.integer == "0" && a.fraction.empty(),
+               bZero = b.integer == "0" && b.fraction.empty();
     const int aSign = aZero ? 0 : a.negative ? -1 : 1, bSign = bZero ? 0 : b.negative ? -1 : 1;
     if (aSign != bSign) return aSign < bSign ? -1 : 1;
     return aSign * CompareMagnitudes(a, b);
@@ -110,8 +112,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (newline != std::string_view::npos) {
         const std::string second = CheckOne(precision, scale, input.substr(newline + 1));
         const KRIDecimal a(precision, scale, KRIString(first.data(), std::uint32_t(first.size())));
-        const KRIDecimal b(precision, scale, KRIString(second.data(), std::uint32_t(second.size())));
-        const int expected = first.empty() ? (second.empty() ? 0 : -1) : second.empty() ? 1 : CompareTexts(first, second);
+        const KRIDecimal b(precision, scale,
+                           KRIString(second.data(), std::uint32_t(second.size())));
+        const int expected = first.empty()    ? (second.empty() ? 0 : -1)
+                             : second.empty() ? 1
+                                              : CompareTexts(first, second);
         Require(a.Compare(b) == expected);
     }
 

@@ -23,7 +23,8 @@ void Require(bool condition) {
 }
 
 bool Same(const KRIBuffer& a, const KRIBuffer& b) {
-    return a.Size() == b.Size() && (a.Size() == 0 || std::memcmp(a.Data(), b.Data(), a.Size()) == 0);
+    return a.Size() == b.Size() &&
+           (a.Size() == 0 || std::memcmp(a.Data(), b.Data(), a.Size()) == 0);
 }
 
 void Raw(const std::uint8_t* in, std::size_t n) {
@@ -39,10 +40,13 @@ void Raw(const std::uint8_t* in, std::size_t n) {
     Require(consumed <= n);
     KRIBuffer cut, exact;
     std::size_t again = 0;
-    Require(kri::Inflate(in, consumed, limit, cut, again) == kri::InflateStatus::kOk && again == consumed);
+    Require(kri::Inflate(in, consumed, limit, cut, again) == kri::InflateStatus::kOk &&
+            again == consumed);
     Require(Same(cut, out));
-    Require(kri::Inflate(in, n, out.Size(), exact, again) == kri::InflateStatus::kOk && Same(exact, out));
-    if (out.Size() > 0) Require(kri::Inflate(in, n, out.Size() - 1, exact, again) == kri::InflateStatus::kTooLarge);
+    Require(kri::Inflate(in, n, out.Size(), exact, again) == kri::InflateStatus::kOk &&
+            Same(exact, out));
+    if (out.Size() > 0)
+        Require(kri::Inflate(in, n, out.Size() - 1, exact, again) == kri::InflateStatus::kTooLarge);
 }
 
 void Zlib(const std::uint8_t* in, std::size_t n) {
@@ -58,7 +62,8 @@ void RoundTrip(const std::uint8_t* in, std::size_t n) {
     const std::vector<std::uint8_t> stream = kri::testing::DeflateRepeats(plain, period);
     KRIBuffer out;
     std::size_t consumed = 0;
-    Require(kri::Inflate(stream.data(), stream.size(), plain.size(), out, consumed) == kri::InflateStatus::kOk);
+    Require(kri::Inflate(stream.data(), stream.size(), plain.size(), out, consumed) ==
+            kri::InflateStatus::kOk);
     Require(consumed == stream.size() && out.Size() == plain.size());
     Require(plain.empty() || std::memcmp(out.Data(), plain.data(), plain.size()) == 0);
 }

@@ -31,7 +31,8 @@ bool HasLineBreak(const KRIString& text) {
 // The text's CR LFs: the last ends it, and with folded set the others fold (a blank
 // follows); no CR or LF stands alone; no line is longer than lineLimit. Returns the
 // longest line, and the text with its line ends taken out in unfolded.
-std::uint32_t CheckLines(const KRIString& line, bool folded, std::uint32_t lineLimit, KRIString* unfolded) {
+std::uint32_t CheckLines(const KRIString& line, bool folded, std::uint32_t lineLimit,
+                         KRIString* unfolded) {
     const std::uint32_t length = line.Length();
     Require(length >= 2 && line.CharAt(length - 2) == '\r' && line.CharAt(length - 1) == '\n');
     std::uint32_t longest = 0, start = 0;
@@ -40,7 +41,8 @@ std::uint32_t CheckLines(const KRIString& line, bool folded, std::uint32_t lineL
         if (c == '\n') __builtin_trap();
         if (c != '\r') continue;
         Require(line.CharAt(i + 1) == '\n');
-        if (folded && i + 2 < length) Require(line.CharAt(i + 2) == ' ' || line.CharAt(i + 2) == '\t');
+        if (folded && i + 2 < length)
+            Require(line.CharAt(i + 2) == ' ' || line.CharAt(i + 2) == '\t');
         if (i - start > longest) longest = i - start;
             if (unfolded != nullptr) *unfolded += line.Substring(start, i - start);
         start = i + 2;
@@ -76,7 +78,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             // An item's address: from its "<" on, or the whole item when it has none.
             for (const KRIString& item : kri::SplitAddressList(value)) {
                 const std::uint32_t open = kri::AngleAddressStart(item);
-                asciiAddresses = asciiAddresses && kri::IsAscii(open < item.Length() ? item.Substring(open) : item);
+                asciiAddresses = asciiAddresses &&
+                                 kri::IsAscii(open < item.Length() ? item.Substring(open) : item);
             }
             if (asciiAddresses) Require(kri::IsAscii(line));
             break;

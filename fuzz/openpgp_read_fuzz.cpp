@@ -27,7 +27,8 @@ void Require(bool condition) {
 }
 
 bool Same(const KRIBuffer& a, const KRIBuffer& b) {
-    return a.Size() == b.Size() && (a.Size() == 0 || std::memcmp(a.Data(), b.Data(), a.Size()) == 0);
+    return a.Size() == b.Size() &&
+           (a.Size() == 0 || std::memcmp(a.Data(), b.Data(), a.Size()) == 0);
 }
 
 // The count byte of each session-key packet with specifier 3 set to 0, walking the
@@ -44,7 +45,8 @@ void LowerCounts(KRIBuffer& packets) {
         std::uint8_t* body = packets.Data() + position + header.size;
         const bool heldWhole = header.form != kri::BodyForm::kIndeterminate &&
                                header.length <= packets.Size() - position - header.size;
-        if (header.tag == kri::kTagSessionKey && heldWhole && header.length >= 13 && body[2] == kri::kS2kIteratedSalted) {
+        if (header.tag == kri::kTagSessionKey && heldWhole && header.length >= 13 &&
+            body[2] == kri::kS2kIteratedSalted) {
             body[12] = 0;
         }
         KRIBuffer skipped;
@@ -67,12 +69,14 @@ void ReadMessage(KRIBuffer packets) {
 void ReadInner(const KRIBuffer& packets) {
     KRIBuffer content;
     std::uint8_t algorithm = 0;
-    const kri::ContentStatus status = kri::ReadContent(packets.Data(), packets.Size(), kLimit, content, algorithm);
+    const kri::ContentStatus status =
+        kri::ReadContent(packets.Data(), packets.Size(), kLimit, content, algorithm);
     if (status != kri::ContentStatus::kOk) return;
     Require(content.Size() <= (kLimit > packets.Size() ? kLimit : packets.Size()));
     const KRIBuffer literal = kri::LiteralPacket(content.Data(), content.Size());
     KRIBuffer again;
-    Require(kri::ReadContent(literal.Data(), literal.Size(), kLimit, again, algorithm) == kri::ContentStatus::kOk);
+    Require(kri::ReadContent(literal.Data(), literal.Size(), kLimit, again, algorithm) ==
+            kri::ContentStatus::kOk);
     Require(Same(again, content));
 }
 

@@ -15,7 +15,8 @@ namespace {
 const devhost::TagNames& Tags() {
     static const devhost::TagNames tags = [] {
         devhost::TagNames names;
-        for (const char* name : {"kriButton", "kriPGP", "kriPostArgument", "kriValidateData"}) names.Add(name);
+        for (const char* name : {"kriButton", "kriPGP", "kriPostArgument", "kriValidateData"})
+            names.Add(name);
         return names;
     }();
     return tags;
@@ -29,8 +30,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     devhost::DumpFragment(fragment);
     bool onlyText = fragment.size() <= 1 &&
                     (fragment.empty() || fragment.front().kind == devhost::PageNode::Kind::kText);
-    if (onlyText && (fragment.empty() ? !page.empty() : fragment.front().text != page)) std::abort();
-    devhost::RenderedPage rendered = devhost::RenderPage(fragment, [](const devhost::ExpandedTag&) { return std::string(); });
+    if (onlyText && (fragment.empty() ? !page.empty() : fragment.front().text != page))
+        std::abort();
+    devhost::RenderedPage rendered =
+        devhost::RenderPage(fragment, [](const devhost::ExpandedTag&) { return std::string(); });
     if (rendered.html.size() > page.size()) std::abort();
     return 0;
 }

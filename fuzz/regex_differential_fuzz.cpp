@@ -35,12 +35,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view input(reinterpret_cast<const char*>(data), size);
     const std::size_t newline = input.find('\n');
     const std::string_view pattern = input.substr(0, newline);
-    const std::string_view text = newline == std::string_view::npos ? std::string_view() : input.substr(newline + 1);
+    const std::string_view text =
+        newline == std::string_view::npos ? std::string_view() : input.substr(newline + 1);
     const KRIString ourText(text.data(), std::uint32_t(text.size()));
 
     KRIRegex ours;
     reference::Pattern theirs;
-    const bool compiled = ours.Compile(KRIString(pattern.data(), std::uint32_t(pattern.size()))) == 0;
+    const bool compiled =
+        ours.Compile(KRIString(pattern.data(), std::uint32_t(pattern.size()))) == 0;
     Require(compiled == theirs.Compile(pattern));
     if (!compiled) return 0;
 

@@ -35,13 +35,15 @@ bool InsideText(const KRIRegexCapture& capture, const KRIString& text) {
 // `work` is one match's bound, (pattern length + 1) x (text length + 1).
 void CheckSearch(KRIRegex& regex, const KRIString& text, std::uint64_t work) {
     const bool found = regex.Search(text, 0);
-    for (std::uint32_t row = 1; row < KRIRegex::kCaptureRows; ++row) Require(InsideText(regex.Capture(row), text));
+    for (std::uint32_t row = 1; row < KRIRegex::kCaptureRows; ++row)
+        Require(InsideText(regex.Capture(row), text));
     if (!found) return;
     const KRIRegexCapture match = regex.Capture(0);
     Require(InsideText(match, text));
     const std::uint32_t checks = std::uint32_t(std::min<std::uint64_t>(64, kMaxWork / work + 1));
     const std::uint32_t step = match.start / checks + 1;
-    for (std::uint32_t position = 0; position < match.start; position += position < checks ? 1 : step)
+    for (std::uint32_t position = 0; position < match.start;
+         position += position < checks ? 1 : step)
         Require(!regex.MatchAt(text, position));
     Require(regex.MatchAt(text, match.start));
     Require(regex.Capture(0).length == match.length);
@@ -55,7 +57,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const char* newline = static_cast<const char*>(std::memchr(bytes, '\n', size));
     const std::size_t patternLength = newline ? std::size_t(newline - bytes) : size;
     const KRIString pattern(bytes, std::uint32_t(patternLength));
-    const KRIString text = newline ? KRIString(newline + 1, std::uint32_t(size - patternLength - 1)) : KRIString();
+    const KRIString text =
+        newline ? KRIString(newline + 1, std::uint32_t(size - patternLength - 1)) : KRIString();
 
     KRIRegex regex;
     if (regex.Compile(pattern) != 0) {

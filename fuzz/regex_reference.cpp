@@ -24,13 +24,31 @@ void ReplaceAll(std::string& text, const std::string& from, const std::string& t
 
 std::string Substitute(std::string text) {
     static const char* const kRows[][2] = {
-        {"[:alpha:]", "[A-Za-z]"}, {"[:alnum:]", "[0-9A-Za-z]"}, {"[:blank:]", ""},  {"[:cntrl:]", ""},
-        {"[:digit:]", "[0-9]"},    {"[:graph:]", ""},            {"[:lower:]", "[a-z]"}, {"[:print:]", ""},
-        {"[:punct:]", ""},         {"[:space:]", ""},            {"[:upper:]", "[A-Z]"}, {"[:xdigit:]", ""},
-        {"\\c", "[A-Za-z]"},       {"\\C", "[^A-Za-z]"},         {"\\d", "[0-9]"},   {"\\D", "[^0-9]"},
-        {"\\s", "[ \\f\\t\\v]"},   {"\\S", "[^ \\f\\t\\v]"},     {"\\w", "[A-Za-z0-9 _]"},
-        {"\\W", "[^A-Za-z0-9 _]"}, {"\\f", "\f"},                {"\\n", "\n"},      {"\\r", "\r"},
-        {"\\t", "\t"},             {"\\v", "\v"},
+        {"[:alpha:]", "[A-Za-z]"},
+        {"[:alnum:]", "[0-9A-Za-z]"},
+        {"[:blank:]", ""},
+        {"[:cntrl:]", ""},
+        {"[:digit:]", "[0-9]"},
+        {"[:graph:]", ""},
+        {"[:lower:]", "[a-z]"},
+        {"[:print:]", ""},
+        {"[:punct:]", ""},
+        {"[:space:]", ""},
+        {"[:upper:]", "[A-Z]"},
+        {"[:xdigit:]", ""},
+        {"\\c", "[A-Za-z]"},
+        {"\\C", "[^A-Za-z]"},
+        {"\\d", "[0-9]"},
+        {"\\D", "[^0-9]"},
+        {"\\s", "[ \\f\\t\\v]"},
+        {"\\S", "[^ \\f\\t\\v]"},
+        {"\\w", "[A-Za-z0-9 _]"},
+        {"\\W", "[^A-Za-z0-9 _]"},
+        {"\\f", "\f"},
+        {"\\n", "\n"},
+        {"\\r", "\r"},
+        {"\\t", "\t"},
+        {"\\v", "\v"},
     };
     for (const auto& row : kRows) ReplaceAll(text, row[0], row[1]);
     return text;
@@ -212,7 +230,8 @@ bool Pattern::ParseAtoms(Node& parent, const std::string& piece) {
         if (c == '.') {
             leaf.any = true;
         } else if (c == '\\') {
-            if (k + 1 == piece.size() || kEscapable.find(piece[k + 1]) == std::string::npos) return false;
+            if (k + 1 == piece.size() || kEscapable.find(piece[k + 1]) == std::string::npos)
+                return false;
             leaf.set.set((unsigned char)piece[k + 1]);
             width = 2;
         } else {

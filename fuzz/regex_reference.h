@@ -39,8 +39,9 @@ class Pattern {
 
  private:
     struct Node {
-        bool lineStart = false, lineEnd = false, oneOrMore = false, zeroOrMore = false, optional = false,
-             counted = false, any = false, negated = false, alternation = false, group = false;
+        bool lineStart = false, lineEnd = false, oneOrMore = false, zeroOrMore = false,
+             optional = false, counted = false, any = false, negated = false, alternation = false,
+             group = false;
         int groupNumber = 0;
         unsigned minimum = 1, maximum = 1;
         std::bitset<256> set;

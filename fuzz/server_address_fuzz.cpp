@@ -29,7 +29,8 @@ void CheckMailServer(const KRIString& text) {
     const KRIString shown = kri::WithoutPassword(text);
     std::uint32_t at = 0;
     std::uint32_t colon = 0;
-    if (kri::HasMailScheme(shown) && shown.Find('@', shown.Length(), UINT32_MAX, kri::kBackward, at))
+    if (kri::HasMailScheme(shown) &&
+        shown.Find('@', shown.Length(), UINT32_MAX, kri::kBackward, at))
         Require(!shown.Find(':', 7, at > 7 ? at - 7 : 0, 0, colon));  // 7: "smtp://"
     if (!ok) {
         Require(parsed.user == "untouched");
@@ -55,7 +56,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     Require(!parsed.host.IsEmpty() && parsed.port >= 1);
     std::uint32_t colon = 0;
-    if (!text.Find(':', 0, UINT32_MAX, 0, colon)) Require(parsed.host == text && parsed.port == kDefaultPort);
+    if (!text.Find(':', 0, UINT32_MAX, 0, colon))
+        Require(parsed.host == text && parsed.port == kDefaultPort);
     kri::ServerAddress again;
     Require(kri::ParseServerAddress(parsed.Text(), 99, again));
     Require(again.host == parsed.host && again.port == parsed.port);

@@ -43,7 +43,8 @@ void CheckCompleteReply(const std::string& reply, const kri::SmtpReplyScan& scan
         start = end + 1;
     }
     Require(lines >= 1 && lines <= kri::kMaxReplyLines);
-    const kri::ParsedReply parsed = kri::ParseReply(KRIString(reply.data(), std::uint32_t(reply.size())));
+    const kri::ParsedReply parsed =
+        kri::ParseReply(KRIString(reply.data(), std::uint32_t(reply.size())));
     Require(parsed.code == scan.code);
 }
 
@@ -66,7 +67,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string reply = bytes.substr(0, scan.length);
     CheckCompleteReply(reply, scan);
     const kri::SmtpReplyScan alone = Scan(reply);
-    Require(alone.length == scan.length && alone.code == scan.code && alone.fault == kri::ReplyFault::kNone);
+    Require(alone.length == scan.length && alone.code == scan.code &&
+            alone.fault == kri::ReplyFault::kNone);
     for (const std::size_t cut : {reply.size() - 1, reply.size() / 2}) {
         const kri::SmtpReplyScan part = Scan(reply.substr(0, cut));
         Require(part.length == 0 && part.fault == kri::ReplyFault::kNone);

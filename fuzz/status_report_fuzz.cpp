@@ -30,7 +30,9 @@ void Require(bool condition) {
     if (!condition) __builtin_trap();
 }
 
-KRIString Text(std::string_view bytes) { return KRIString(bytes.data(), std::uint32_t(bytes.size())); }
+KRIString Text(std::string_view bytes) {
+    return KRIString(bytes.data(), std::uint32_t(bytes.size()));
+}
 
 std::string Bytes(const KRIString& text) { return std::string(text.CStr(), text.Length()); }
 
@@ -58,7 +60,8 @@ std::vector<kri::ReportField> FieldsOf(std::string_view rest) {
     }
     if (pieces.size() % 2 != 0) pieces.push_back({});
     std::vector<kri::ReportField> fields;
-    for (std::size_t i = 0; i < pieces.size(); i += 2) fields.push_back({Text(pieces[i]), Text(pieces[i + 1])});
+    for (std::size_t i = 0; i < pieces.size(); i += 2)
+        fields.push_back({Text(pieces[i]), Text(pieces[i + 1])});
     return fields;
 }
 
@@ -83,7 +86,8 @@ void CheckBoundariesCount(std::vector<kri::ReportField> fields, std::uint32_t at
         const std::string name = Bytes(field.name);
         field.value = Text(name.substr(name.size() - 1) + Bytes(field.value));
         field.name = Text(std::string_view(name).substr(0, name.size() - 1));
-        const KRIString moved = kri::ReportToken(fields.data(), std::uint32_t(fields.size()), attempt, secret);
+        const KRIString moved =
+            kri::ReportToken(fields.data(), std::uint32_t(fields.size()), attempt, secret);
         Require(!kri::SameToken(moved, token));
         return;
     }
@@ -110,7 +114,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::uint8_t* secret = data + 4;
     const std::vector<kri::ReportField> fields = FieldsOf(input.substr(4 + kri::kReportSecretSize));
 
-    const KRIString token = kri::ReportToken(fields.data(), std::uint32_t(fields.size()), attempt, secret);
+    const KRIString token =
+        kri::ReportToken(fields.data(), std::uint32_t(fields.size()), attempt, secret);
     std::uint32_t named = 0;
     Require(kri::TokenAttempt(token, named) && named == attempt);
     CheckBodyReadsBack(fields, token);

@@ -47,7 +47,8 @@ TEST(Entry, InitializeRegistersInOrder) {
                                           code::kRegisterVersionTracker}));
     EXPECT_EQ(codes.back(), code::kRegisterAction);
     EXPECT_EQ(host.Registered(code::kRegisterModuleName), std::vector<std::string>{"Quillet"});
-    EXPECT_EQ(host.Registered(code::kRegisterModuleVersion), std::vector<std::string>{QUILLET_VERSION});
+    EXPECT_EQ(host.Registered(code::kRegisterModuleVersion),
+              std::vector<std::string>{QUILLET_VERSION});
     EXPECT_EQ(host.Registered(code::kRegisterModuleAuthor),
               std::vector<std::string>{"Ondrell Software, Inc."});
     EXPECT_EQ(host.Registered(code::kRegisterVersionTracker),
@@ -241,15 +242,25 @@ struct TagRequest {
 
 std::vector<TagRequest> EveryTag(const test::ScratchFolder& data, const std::string& armored) {
     return {
-        {"kriButton", [](FakeHost& h) { h.Tag("kriButton").Param("name", "go").Param("value", "Go"); }},
+        {"kriButton",
+         [](FakeHost& h) { h.Tag("kriButton").Param("name", "go").Param("value", "Go"); }},
         {"kriPathArgument",
-         [](FakeHost& h) { h.Tag("kriPathArgument").Param("mode", "returnAll").PathArg("a", "1").PathArg("b", "2"); }},
-        {"kriPostArgument", [](FakeHost& h) { h.Tag("kriPostArgument").Param("name", "f").PostArg("f", "x"); }},
+         [](FakeHost& h) {
+             h.Tag("kriPathArgument")
+                 .Param("mode", "returnAll")
+                 .PathArg("a", "1")
+                 .PathArg("b", "2");
+         }},
+        {"kriPostArgument",
+         [](FakeHost& h) { h.Tag("kriPostArgument").Param("name", "f").PostArg("f", "x"); }},
         {"kriPGP encrypting",
          [](FakeHost& h) { h.Tag("kriPGP").Param("passPhrase", "secret").Body("a text to hide"); }},
         {"kriPGP decrypting",
          [armored](FakeHost& h) {
-             h.Tag("kriPGP").Param("mode", "decryptWithPhrase").Param("passPhrase", "secret").Body(armored);
+             h.Tag("kriPGP")
+                 .Param("mode", "decryptWithPhrase")
+                 .Param("passPhrase", "secret")
+                 .Body(armored);
          }},
         {"kriSendMail administration",
          [&data](FakeHost& h) {
@@ -304,7 +315,8 @@ TEST(Entry, ExhaustedMemoryNeverCrossesTheEntry) {
         ASSERT_GT(unrefused.granted, 0u) << tag.name; 
         for (std::size_t n = 1; n <= unrefused.granted; ++n) {
             const Outcome refused = Serve(module, tag, n);
-            EXPECT_EQ(refused.refused, 1u) << tag.name << ": allocation " << n << " was not reached";
+            EXPECT_EQ(refused.refused, 1u)
+                << tag.name << ": allocation " << n << " was not reached";
             if (refused.result != unrefused.result) {
                 EXPECT_EQ(refused.result, code::kUnknownError) << tag.name << ", refusal " << n;
                 EXPECT_GE(refused.errors, 1u) << tag.name << ", refusal " << n;

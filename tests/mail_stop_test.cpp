@@ -66,7 +66,8 @@ TEST(MailStop, TerminateEndsEveryMailThreadAndKeepsEveryMessage) {
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
     EXPECT_EQ(room.terminating.LogLines(), std::vector<std::string>{});
     EXPECT_LE(test::ProcessThreadCount(), threads) << "no thread of the module runs after 'MTrm'";
-    EXPECT_EQ(room.OutboxFiles().size(), std::size_t(kStalledMessages)) << "every message is on disk";
+    EXPECT_EQ(room.OutboxFiles().size(), std::size_t(kStalledMessages))
+        << "every message is on disk";
     EXPECT_TRUE(room.MessageFiles().empty()) << "none was taken for failed";
     EXPECT_EQ(test::FakeAllocator::Instance().LiveBlocks(), blocks)
         << "nothing of the host's allocator is held after 'MTrm'";
@@ -101,7 +102,8 @@ TEST(MailStop, AMessageNothingWillSendIsRefusedToThePage) {
     ASSERT_EQ(host->Errors().size(), 1u);
     EXPECT_EQ(host->Errors()[0].first, "The mail could not be sent.");
     ASSERT_EQ(host->LogLines().size(), 1u);
-    EXPECT_EQ(host->LogLines()[0].rfind("kriSendMail: a message was refused: ", 0), 0u) << host->LogLines()[0];
+    EXPECT_EQ(host->LogLines()[0].rfind("kriSendMail: a message was refused: ", 0), 0u)
+        << host->LogLines()[0];
     EXPECT_EQ(room.Initialize(), code::kOk);
 }
 

@@ -37,7 +37,10 @@ TEST(PgpMemory, DecryptingLeavesNoHostBlockBehind) {
     const std::size_t live = allocator.LiveBlocks();
     for (int i = 0; i < 2; ++i) {
         FakeHost page;
-        page.Tag("kriPGP").Param("mode", "decryptWithPhrase").Param("passPhrase", "memory").Body(kCompressedMessage);
+        page.Tag("kriPGP")
+            .Param("mode", "decryptWithPhrase")
+            .Param("passPhrase", "memory")
+            .Body(kCompressedMessage);
         KRIRequest request = page.Request(code::kTag);
         EXPECT_EQ(module(request), code::kOk);
         EXPECT_EQ(page.Output(), "Fixed codes compress this short text.");

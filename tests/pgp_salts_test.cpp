@@ -72,7 +72,8 @@ TEST(PgpSalts, FreshlyLoadedModulesShareNoSalt) {
     const test::GnuPgHome gnupg;
     for (int i = 0; i < kModules; ++i) {
         gnupg.Write("message.asc", messages[i]);
-        const auto run = gnupg.Gpg("--ignore-mdc-error --decrypt " + gnupg.Quoted("message.asc"), kPassPhrase);
+        const auto run =
+            gnupg.Gpg("--ignore-mdc-error --decrypt " + gnupg.Quoted("message.asc"), kPassPhrase);
         EXPECT_EQ(run.status, 0) << i << ": " << run.err;
         EXPECT_EQ(run.out, LiteralPacket(i).substr(8)) << i;
     }

@@ -169,7 +169,8 @@ TEST(SendMailReport, AReportPostedAgainChangesNothing) {
     ASSERT_EQ(room.Deliver(first), code::kOk);
     EXPECT_EQ(room.Deliver(first), code::kOk);
     ASSERT_EQ(room.database.Records(kLogName).size(), 1u);
-    EXPECT_EQ(room.database.Records(kLogName).at(0).values.at("Attempts"), "1") << "the replay counted nothing";
+    EXPECT_EQ(room.database.Records(kLogName).at(0).values.at("Attempts"), "1")
+        << "the replay counted nothing";
 
     const std::string id = room.database.Records(kLogName).at(0).values.at("Message ID");
     auto resend = AdminPost(room, {{"kriSendMailAction", "Send"},
@@ -205,10 +206,11 @@ TEST(SendMailReport, TwoResendsAtOnceDeliverOnce) {
     EXPECT_EQ(room.Serve(*first), code::kOk);
     EXPECT_EQ(room.Serve(*second), code::kUnknownError);
     FakeHost& refused = *second;
-    EXPECT_EQ(refused.Errors(),
-              (FakeHost::Pairs{{"The mail could not be sent.",
-                                "The message is being resent already; the list shows the outcome once "
-                                "that resend is done."}}));
+    EXPECT_EQ(
+        refused.Errors(),
+        (FakeHost::Pairs{{"The mail could not be sent.",
+                          "The message is being resent already; the list shows the outcome once "
+                          "that resend is done."}}));
     EXPECT_EQ(refused.Output(), "");
     ASSERT_TRUE(room.smtp.Received().WaitFor(1));
     ASSERT_TRUE(room.web.Received().WaitFor(2));

@@ -204,8 +204,10 @@ TEST(SendMailTag, AttachmentsThatAreLeftOut) {
     for (const Case& c : cases) {
         const Sent sent = SendWithLocation(room, c.location, c.name);
         EXPECT_EQ(sent.data.find("Content-Disposition"), std::string::npos) << c.name;
-        EXPECT_EQ(sent.data.find("c2VjcmV0"), std::string::npos) << c.name << ": the secret stays home";
-        EXPECT_EQ(sent.log, c.logged ? std::vector<std::string>{leftOut} : std::vector<std::string>{})
+        EXPECT_EQ(sent.data.find("c2VjcmV0"), std::string::npos)
+            << c.name << ": the secret stays home";
+        EXPECT_EQ(sent.log,
+                  c.logged ? std::vector<std::string>{leftOut} : std::vector<std::string>{})
             << c.name;
     }
 }
@@ -240,9 +242,11 @@ TEST(SendMailTag, LinksAreFollowedBeforeAttaching) {
     };
     for (const Case& c : cases) {
         const Sent sent = SendWithLocation(room, c.location, c.name);
-        EXPECT_EQ(sent.data.find("c2VjcmV0"), std::string::npos) << c.name << ": the secret stays home";
+        EXPECT_EQ(sent.data.find("c2VjcmV0"), std::string::npos)
+            << c.name << ": the secret stays home";
         if (c.attached) {
-            EXPECT_NE(sent.data.find(std::string("\r\n\r\n") + c.attached + "\r\n"), std::string::npos)
+            EXPECT_NE(sent.data.find(std::string("\r\n\r\n") + c.attached + "\r\n"),
+                      std::string::npos)
                 << c.name;
             EXPECT_TRUE(sent.log.empty()) << c.name;
         } else {
@@ -331,10 +335,12 @@ TEST(SendMailTag, RefusedBeforeSending) {
          "which a mail "
          "header cannot carry."},
         {"a NUL in the from",
-         {{{"mailServer", "$smtp"}, {"from", std::string("s@x\0RCPT TO:<v@x>", 18)}, {"to", "r@x"}}, {}},
+         {{{"mailServer", "$smtp"}, {"from", std::string("s@x\0RCPT TO:<v@x>", 18)}, {"to", "r@x"}},
+          {}},
          code::kInvalidParameterValue,
          "The mail could not be sent.",
-         "The &quot;from&quot; parameter of the &lt;kriSendMail&gt; tag holds a line break, which a "
+         "The &quot;from&quot; parameter of the &lt;kriSendMail&gt; tag holds a line break, which "
+         "a "
          "mail header cannot carry."},
         {"a NUL in the server",
          {{{"mailServer", std::string("127.0.0.1\0:25", 13)}, {"from", "s@x"}, {"to", "r@x"}}, {}},
@@ -351,26 +357,32 @@ TEST(SendMailTag, RefusedBeforeSending) {
          {{{"mailServer", "smtp://site:hunter2@127.0.0.1:1"}, {"from", "s@x"}, {"to", "r@x"}}, {}},
          code::kInvalidParameterValue,
          "The mail could not be sent.",
-         "The mail server of the &lt;kriSendMail&gt; tag holds a password. Name the file that holds it with the "
+         "The mail server of the &lt;kriSendMail&gt; tag holds a password. Name the file that "
+         "holds it with the "
          "mailPasswordFile parameter instead."},
         {"a password in the stored server",
          {{{"from", "s@x"}, {"to", "r@x"}},
           {{"useMailServerName", "always"}, {"mailServerName", "smtps://site:hunter2@mx.example"}}},
          code::kInvalidParameterValue,
          "The mail could not be sent.",
-         "The mail server of the &lt;kriSendMail&gt; tag holds a password. Name the file that holds it with the "
+         "The mail server of the &lt;kriSendMail&gt; tag holds a password. Name the file that "
+         "holds it with the "
          "mailPasswordFile parameter instead."},
         {"a password file outside the module folder",
-         {{{"mailServer", "$smtp"}, {"from", "s@x"}, {"to", "r@x"}, {"mailPasswordFile", "../pw"}}, {}},
+         {{{"mailServer", "$smtp"}, {"from", "s@x"}, {"to", "r@x"}, {"mailPasswordFile", "../pw"}},
+          {}},
          code::kInvalidParameterValue,
          "The mail could not be sent.",
-         "The &quot;mailPasswordFile&quot; of the &lt;kriSendMail&gt; tag names a file outside the module folder "
+         "The &quot;mailPasswordFile&quot; of the &lt;kriSendMail&gt; tag names a file outside the "
+         "module folder "
          "(an absolute location or one with a &quot;..&quot; segment)."},
         {"a preferred CA file by an absolute location",
-         {{{"mailServer", "$smtp"}, {"from", "s@x"}, {"to", "r@x"}}, {{"mailCAFile", "/etc/ssl/certs/x.pem"}}},
+         {{{"mailServer", "$smtp"}, {"from", "s@x"}, {"to", "r@x"}},
+          {{"mailCAFile", "/etc/ssl/certs/x.pem"}}},
          code::kInvalidParameterValue,
          "The mail could not be sent.",
-         "The &quot;mailCAFile&quot; of the &lt;kriSendMail&gt; tag names a file outside the module folder "
+         "The &quot;mailCAFile&quot; of the &lt;kriSendMail&gt; tag names a file outside the "
+         "module folder "
          "(an absolute location or one with a &quot;..&quot; segment)."},
     };
     for (const Case& c : cases) {
@@ -396,13 +408,17 @@ TEST(SendMailTag, TheLoginFilesGoWithTheMessageByTheirLocations) {
     };
     const Case cases[] = {
         {"the tag's",
-         {{{"mailServer", kNowhere}, {"from", "s@x"}, {"to", "r@x"}, {"mailPasswordFile", " secrets/pw "},
+         {{{"mailServer", kNowhere},
+           {"from", "s@x"},
+           {"to", "r@x"},
+           {"mailPasswordFile", " secrets/pw "},
            {"mailCAFile", "relay.pem"}},
           {{"mailPasswordFile", "other"}}},
          "secrets/pw",
          "relay.pem"},
         {"the preferences'",
-         {{{"mailServer", kNowhere}, {"from", "s@x"}, {"to", "r@x"}}, {{"mailPasswordFile", "pw"}, {"mailCAFile", "ca"}}},
+         {{{"mailServer", kNowhere}, {"from", "s@x"}, {"to", "r@x"}},
+          {{"mailPasswordFile", "pw"}, {"mailCAFile", "ca"}}},
          "pw",
          "ca"},
         {"none", {{{"mailServer", kNowhere}, {"from", "s@x"}, {"to", "r@x"}}, {}}, "", ""},
@@ -419,11 +435,16 @@ TEST(SendMailTag, TheLoginFilesGoWithTheMessageByTheirLocations) {
         EXPECT_EQ(room.Terminate(), code::kOk) << c.name;
         const std::vector<std::string> waiting = room.OutboxFiles();
         ASSERT_EQ(waiting.size(), 1u) << c.name;
-        std::ifstream file(room.data.PathOf("outbox") + kri::platform::kPathSeparator + waiting[0], std::ios::binary);
-        const std::string entry((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-        EXPECT_NE(entry.find(std::string("\r\nPassword-File: ") + c.passwordFile + "\r\n"), std::string::npos)
-            << c.name << "\n" << entry;
-        EXPECT_NE(entry.find(std::string("\r\nCA-File: ") + c.caFile + "\r\n"), std::string::npos) << c.name;
+        std::ifstream file(room.data.PathOf("outbox") + kri::platform::kPathSeparator + waiting[0],
+                           std::ios::binary);
+        const std::string entry((std::istreambuf_iterator<char>(file)),
+                                std::istreambuf_iterator<char>());
+        EXPECT_NE(entry.find(std::string("\r\nPassword-File: ") + c.passwordFile + "\r\n"),
+                  std::string::npos)
+            << c.name << "\n"
+            << entry;
+        EXPECT_NE(entry.find(std::string("\r\nCA-File: ") + c.caFile + "\r\n"), std::string::npos)
+            << c.name;
     }
 }
 
@@ -437,7 +458,9 @@ TEST(SendMailTag, BlankValuesAreRefusedToThePageAndTheLog) {
     };
     const Case cases[] = {
         {"a blank mailServer", {{{"mailServer", "  "}, {"from", "s@x"}, {"to", "r@x"}}, {}}},
-        {"a blank stored server", {{{"from", "s@x"}, {"to", "r@x"}}, {{"useMailServerName", "always"}, {"mailServerName", "\t"}}}},
+        {"a blank stored server",
+         {{{"from", "s@x"}, {"to", "r@x"}},
+          {{"useMailServerName", "always"}, {"mailServerName", "\t"}}}},
         {"a blank from", {{{"mailServer", "$smtp"}, {"from", " \t "}, {"to", "r@x"}}, {}}},
         {"a blank to", {{{"mailServer", "$smtp"}, {"from", "s@x"}, {"to", " "}}, {}}},
     };
@@ -445,8 +468,10 @@ TEST(SendMailTag, BlankValuesAreRefusedToThePageAndTheLog) {
         MailRoom room;
         auto host = TagHost(room, c.request);
         EXPECT_EQ(room.Serve(*host), code::kInvalidParameterValue) << c.name;
-        EXPECT_EQ(host->Errors(), (FakeHost::Pairs{{"The mail could not be sent.", explanation}})) << c.name;
-        EXPECT_EQ(host->LogLines(), std::vector<std::string>{"kriSendMail: a message was refused: " + explanation})
+        EXPECT_EQ(host->Errors(), (FakeHost::Pairs{{"The mail could not be sent.", explanation}}))
+            << c.name;
+        EXPECT_EQ(host->LogLines(),
+                  std::vector<std::string>{"kriSendMail: a message was refused: " + explanation})
             << c.name;
         EXPECT_TRUE(room.OutboxFiles().empty()) << c.name;
         EXPECT_FALSE(room.smtp.Received().WaitFor(1, kQuietWhile)) << c.name;
@@ -474,7 +499,8 @@ TEST(SendMailTag, SentEvenWhenAFailureCouldNotBeKept) {
         c.change(*host);
         EXPECT_EQ(room.Serve(*host), code::kOk) << c.name;
         EXPECT_TRUE(room.smtp.Received().WaitFor(1)) << c.name;
-        EXPECT_EQ(host->LogLines(), c.noted ? std::vector<std::string>{note} : std::vector<std::string>{})
+        EXPECT_EQ(host->LogLines(),
+                  c.noted ? std::vector<std::string>{note} : std::vector<std::string>{})
             << c.name;
     }
 }

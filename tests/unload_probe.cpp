@@ -39,7 +39,8 @@ int main(int argc, char** argv) {
     std::string error;
     void* library = kri::test::library::OpenUnpinned(path, error);
     if (library == nullptr) return Fail(kLoad, error);
-    auto entry = reinterpret_cast<KRIEntryPoint>(kri::test::library::Find(library, "ProcessKRIRequest"));
+    auto entry =
+        reinterpret_cast<KRIEntryPoint>(kri::test::library::Find(library, "ProcessKRIRequest"));
     if (entry == nullptr) return Fail(kLoad, "no ProcessKRIRequest");
     {
         FakeHost host;
@@ -48,7 +49,9 @@ int main(int argc, char** argv) {
     }
     for (int i = 0; i < count; ++i) {
         FakeHost host;
-        host.Cgi("SCRIPT_NAME", "/shop/order.html").VirtualHost("127.0.0.1:9").DataFolder("QV", argv[3]);
+        host.Cgi("SCRIPT_NAME", "/shop/order.html")
+            .VirtualHost("127.0.0.1:9")
+            .DataFolder("QV", argv[3]);
         host.Tag("kriSendMail").Param("mailServer", argv[2]).Param("from", "shop@example.com");
         host.Param("to", "ann@example.com").Body("Hello");
         KRIRequest request = host.Request(kri::code::kTag);

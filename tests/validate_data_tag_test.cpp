@@ -55,38 +55,82 @@ TEST(ValidateDataTag, Integers) {
     const std::string big(400, '9');
     const Case cases[] = {
         {"digits", {{"data", "123"}, {"type", "integer"}}, "123"},
-        {"above the upper bound", {{"data", "123"}, {"type", "integer"}, {"upperBound", "100"}}, kInvalid},
-        {"bounds are inclusive", {{"data", "100"}, {"type", "integer"}, {"lowerBound", "100"}, {"upperBound", "100"}}, "100"},
-        {"below the lower bound", {{"data", "99"}, {"type", "integer"}, {"lowerBound", "100"}}, kInvalid},
+        {"above the upper bound",
+         {{"data", "123"}, {"type", "integer"}, {"upperBound", "100"}},
+         kInvalid},
+        {"bounds are inclusive",
+         {{"data", "100"}, {"type", "integer"}, {"lowerBound", "100"}, {"upperBound", "100"}},
+         "100"},
+        {"below the lower bound",
+         {{"data", "99"}, {"type", "integer"}, {"lowerBound", "100"}},
+         kInvalid},
         {"minus sign", {{"data", "-5"}, {"type", "integer"}}, kInvalid},
         {"plus sign", {{"data", "+5"}, {"type", "integer"}}, kInvalid},
         {"point", {{"data", "1.0"}, {"type", "integer"}}, kInvalid},
         {"blank", {{"data", "1 2"}, {"type", "integer"}}, kInvalid},
         {"type in capitals", {{"data", "7"}, {"type", "INTEGER"}}, "7"},
-        {"beyond 32 bits is above a small bound", {{"data", "4294967297"}, {"type", "integer"}, {"upperBound", "10"}}, kInvalid},
+        {"beyond 32 bits is above a small bound",
+         {{"data", "4294967297"}, {"type", "integer"}, {"upperBound", "10"}},
+         kInvalid},
         {"negative lower bound", {{"data", "12"}, {"type", "integer"}, {"lowerBound", "-1"}}, "12"},
-        {"negative upper bound", {{"data", "0"}, {"type", "integer"}, {"upperBound", "-1"}}, kInvalid},
-        {"largest 32-bit bound", {{"data", "4294967295"}, {"type", "integer"}, {"upperBound", "4294967295"}}, "4294967295"},
-        {"one above 64 bits", {{"data", "18446744073709551617"}, {"type", "integer"}, {"upperBound", "18446744073709551616"}}, kInvalid},
-        {"exactly 64 bits", {{"data", "18446744073709551616"}, {"type", "integer"}, {"upperBound", "18446744073709551616"}}, "18446744073709551616"},
-        {"leading zeros", {{"data", "0000000000000000000000007"}, {"type", "integer"}, {"upperBound", "7"}}, "0000000000000000000000007"},
-        {"bound without a number is 0", {{"data", "5"}, {"type", "integer"}, {"upperBound", "abc"}}, kInvalid},
-        {"zero within a bound of 0", {{"data", "0"}, {"type", "integer"}, {"upperBound", "abc"}}, "0"},
-        {"fractional bound is truncated", {{"data", "10"}, {"type", "integer"}, {"upperBound", "10.9"}}, "10"},
-        {"bound with exponent", {{"data", "1001"}, {"type", "integer"}, {"upperBound", "1e3"}}, kInvalid},
-        {"empty bound is no bound", {{"data", "999"}, {"type", "integer"}, {"upperBound", ""}}, "999"},
-        {"400 digits above the largest real", {{"data", big}, {"type", "integer"}, {"upperBound", "1.7e308"}}, kInvalid},
-        {"400 digits below an infinite bound", {{"data", big}, {"type", "integer"}, {"lowerBound", "1e999"}}, kInvalid},
+        {"negative upper bound",
+         {{"data", "0"}, {"type", "integer"}, {"upperBound", "-1"}},
+         kInvalid},
+        {"largest 32-bit bound",
+         {{"data", "4294967295"}, {"type", "integer"}, {"upperBound", "4294967295"}},
+         "4294967295"},
+        {"one above 64 bits",
+         {{"data", "18446744073709551617"},
+          {"type", "integer"},
+          {"upperBound", "18446744073709551616"}},
+         kInvalid},
+        {"exactly 64 bits",
+         {{"data", "18446744073709551616"},
+          {"type", "integer"},
+          {"upperBound", "18446744073709551616"}},
+         "18446744073709551616"},
+        {"leading zeros",
+         {{"data", "0000000000000000000000007"}, {"type", "integer"}, {"upperBound", "7"}},
+         "0000000000000000000000007"},
+        {"bound without a number is 0",
+         {{"data", "5"}, {"type", "integer"}, {"upperBound", "abc"}},
+         kInvalid},
+        {"zero within a bound of 0",
+         {{"data", "0"}, {"type", "integer"}, {"upperBound", "abc"}},
+         "0"},
+        {"fractional bound is truncated",
+         {{"data", "10"}, {"type", "integer"}, {"upperBound", "10.9"}},
+         "10"},
+        {"bound with exponent",
+         {{"data", "1001"}, {"type", "integer"}, {"upperBound", "1e3"}},
+         kInvalid},
+        {"empty bound is no bound",
+         {{"data", "999"}, {"type", "integer"}, {"upperBound", ""}},
+         "999"},
+        {"400 digits above the largest real",
+         {{"data", big}, {"type", "integer"}, {"upperBound", "1.7e308"}},
+         kInvalid},
+        {"400 digits below an infinite bound",
+         {{"data", big}, {"type", "integer"}, {"lowerBound", "1e999"}},
+         kInvalid},
     };
     ExpectOutputs(cases);
 }
 
 TEST(ValidateDataTag, Reals) {
     const Case cases[] = {
-        {"within the upper bound", {{"data", "100"}, {"type", "real"}, {"upperBound", "150"}}, "100"},
-        {"above the upper bound", {{"data", "100"}, {"type", "real"}, {"upperBound", "50"}}, kInvalid},
-        {"trailing zeros dropped, value written as given", {{"data", "1.500"}, {"type", "real"}, {"upperBound", "1.5"}}, "1.500"},
-        {"below the lower bound", {{"data", "1.500"}, {"type", "real"}, {"lowerBound", "1.6"}}, kInvalid},
+        {"within the upper bound",
+         {{"data", "100"}, {"type", "real"}, {"upperBound", "150"}},
+         "100"},
+        {"above the upper bound",
+         {{"data", "100"}, {"type", "real"}, {"upperBound", "50"}},
+         kInvalid},
+        {"trailing zeros dropped, value written as given",
+         {{"data", "1.500"}, {"type", "real"}, {"upperBound", "1.5"}},
+         "1.500"},
+        {"below the lower bound",
+         {{"data", "1.500"}, {"type", "real"}, {"lowerBound", "1.6"}},
+         kInvalid},
         {"two points", {{"data", "1.2.3"}, {"type", "real"}}, kInvalid},
         {"sign", {{"data", "-1.5"}, {"type", "real"}}, kInvalid},
         {"exponent", {{"data", "1e5"}, {"type", "real"}}, kInvalid},
@@ -101,7 +145,9 @@ TEST(ValidateDataTag, Dates) {
     const Case cases[] = {
         {"month first by default", {{"data", "12-31-2001"}, {"type", "date"}}, "12-31-2001"},
         {"day first without the layout", {{"data", "31-12-2001"}, {"type", "date"}}, kInvalid},
-        {"day first with the layout", {{"data", "31-12-2001"}, {"type", "date"}, {"dateFormat", "dd-mm-yyyy"}}, "31-12-2001"},
+        {"day first with the layout",
+         {{"data", "31-12-2001"}, {"type", "date"}, {"dateFormat", "dd-mm-yyyy"}},
+         "31-12-2001"},
         {"no leap day in 2001", {{"data", "02/29/2001"}, {"type", "date"}}, kInvalid},
         {"leap day in 2000", {{"data", "02/29/2000"}, {"type", "date"}}, "02/29/2000"},
         {"no leap day in 1900", {{"data", "02/29/1900"}, {"type", "date"}}, kInvalid},
@@ -113,13 +159,30 @@ TEST(ValidateDataTag, Dates) {
         {"no separator", {{"data", "12312001"}, {"type", "date"}}, kInvalid},
         {"fractional month", {{"data", "2.5-10-2001"}, {"type", "date"}}, "2.5-10-2001"},
         {"leading blank in a field", {{"data", " 4-30-2001"}, {"type", "date"}}, " 4-30-2001"},
-        {"given delimiter", {{"data", "12 31 2001"}, {"type", "date"}, {"delimiter", " "}}, "12 31 2001"},
-        {"given delimiter absent", {{"data", "12/31/2001"}, {"type", "date"}, {"delimiter", "-"}}, kInvalid},
-        {"within the upper bound", {{"data", "12-31-2001"}, {"type", "date"}, {"upperBound", "12-31-2001"}}, "12-31-2001"},
-        {"above the upper bound", {{"data", "12-31-2001"}, {"type", "date"}, {"upperBound", "12-30-2001"}}, kInvalid},
-        {"below the lower bound", {{"data", "12-31-2001"}, {"type", "date"}, {"lowerBound", "01-01-2002"}}, kInvalid},
-        {"bound that is no date", {{"data", "12-31-2001"}, {"type", "date"}, {"lowerBound", "soon"}}, kInvalid},
-        {"bound in the day-first layout", {{"data", "31.12.2001"}, {"type", "date"}, {"dateFormat", "DD-MM-YYYY"}, {"upperBound", "1.1.2002"}}, "31.12.2001"},
+        {"given delimiter",
+         {{"data", "12 31 2001"}, {"type", "date"}, {"delimiter", " "}},
+         "12 31 2001"},
+        {"given delimiter absent",
+         {{"data", "12/31/2001"}, {"type", "date"}, {"delimiter", "-"}},
+         kInvalid},
+        {"within the upper bound",
+         {{"data", "12-31-2001"}, {"type", "date"}, {"upperBound", "12-31-2001"}},
+         "12-31-2001"},
+        {"above the upper bound",
+         {{"data", "12-31-2001"}, {"type", "date"}, {"upperBound", "12-30-2001"}},
+         kInvalid},
+        {"below the lower bound",
+         {{"data", "12-31-2001"}, {"type", "date"}, {"lowerBound", "01-01-2002"}},
+         kInvalid},
+        {"bound that is no date",
+         {{"data", "12-31-2001"}, {"type", "date"}, {"lowerBound", "soon"}},
+         kInvalid},
+        {"bound in the day-first layout",
+         {{"data", "31.12.2001"},
+          {"type", "date"},
+          {"dateFormat", "DD-MM-YYYY"},
+          {"upperBound", "1.1.2002"}},
+         "31.12.2001"},
     };
     ExpectOutputs(cases);
 }
@@ -173,7 +236,9 @@ TEST(ValidateDataTag, Urls) {
 
 TEST(ValidateDataTag, EmailAddresses) {
     const auto mail = [](const char* name, const char* data, bool valid) {
-        return Case{name, {{"data", data}, {"type", "string"}, {"format", "emailAddress"}}, valid ? data : kInvalid};
+        return Case{name,
+                    {{"data", data}, {"type", "string"}, {"format", "emailAddress"}},
+                    valid ? data : kInvalid};
     };
     const Case cases[] = {
         mail("address", "someone@example.com", true),
@@ -188,7 +253,8 @@ TEST(ValidateDataTag, EmailAddresses) {
 
 TEST(ValidateDataTag, Patterns) {
     const auto pattern = [](const char* name, const char* data, const char* regex, bool valid) {
-        return Case{name, {{"data", data}, {"format", "regularExpression"}, {"regularExpression", regex}},
+        return Case{name,
+                    {{"data", data}, {"format", "regularExpression"}, {"regularExpression", regex}},
                     valid ? data : kInvalid};
     };
     const Case cases[] = {
@@ -228,11 +294,19 @@ TEST(ValidateDataTag, FailureUrlRedirectsAndStopsThePage) {
         std::string output;
     };
     const RedirectCase cases[] = {
-        {"invalid", {{"data", "x"}, {"type", "integer"}, {"failureURL", "/again.html"}}, true, "<kriStop>"},
+        {"invalid",
+         {{"data", "x"}, {"type", "integer"}, {"failureURL", "/again.html"}},
+         true,
+         "<kriStop>"},
         {"invalid without display",
-         {{"data", "x"}, {"type", "integer"}, {"failureURL", "/again.html"}, {"display", "false"}}, true, "<kriStop>"},
+         {{"data", "x"}, {"type", "integer"}, {"failureURL", "/again.html"}, {"display", "false"}},
+         true,
+         "<kriStop>"},
         {"valid", {{"data", "5"}, {"type", "integer"}, {"failureURL", "/again.html"}}, false, "5"},
-        {"empty failure URL", {{"data", "x"}, {"type", "integer"}, {"failureURL", ""}}, false, kInvalid},
+        {"empty failure URL",
+         {{"data", "x"}, {"type", "integer"}, {"failureURL", ""}},
+         false,
+         kInvalid},
     };
     for (const RedirectCase& c : cases) {
         FakeHost host;
@@ -268,11 +342,13 @@ TEST(ValidateDataTag, PatternThatDoesNotCompileIsReportedAndFailsTheValue) {
         {"nothing without display", {{"display", "false"}}, "", false},
         {"failure URL", {{"failureURL", "/again.html"}}, "<kriStop>", true},
     };
-    const FakeHost::Pairs expected = {{"The compilation of the regular expression failed.",
-                                       "Carefully check the syntax of the regular expression for misplaced symbols."}};
+    const FakeHost::Pairs expected = {
+        {"The compilation of the regular expression failed.",
+         "Carefully check the syntax of the regular expression for misplaced symbols."}};
     for (const BrokenCase& c : cases) {
         FakeHost host;
-        FakeHost::Pairs params = {{"data", "abc"}, {"format", "regularExpression"}, {"regularExpression", "((a))"}};
+        FakeHost::Pairs params = {
+            {"data", "abc"}, {"format", "regularExpression"}, {"regularExpression", "((a))"}};
         params.insert(params.end(), c.extra.begin(), c.extra.end());
         EXPECT_EQ(Serve(host, params), code::kOk) << c.name;
         EXPECT_EQ(host.Output(), c.output) << c.name;
@@ -285,11 +361,19 @@ TEST(ValidateDataTag, LongValues) {
     const std::string longer(5000, '7'), mebibyte(1 << 20, '7');
     const Case cases[] = {
         {"longer than the first buffer", {{"data", longer}, {"type", "integer"}}, longer},
-        {"a mebibyte of digits", {{"data", mebibyte}, {"format", "regularExpression"}, {"regularExpression", "[0-9]+"}}, mebibyte},
+        {"a mebibyte of digits",
+         {{"data", mebibyte}, {"format", "regularExpression"}, {"regularExpression", "[0-9]+"}},
+         mebibyte},
         {"a mebibyte against a bounded pattern",
-         {{"data", mebibyte}, {"format", "regularExpression"}, {"regularExpression", "[0-9]{1,16}"}}, kInvalid},
+         {{"data", mebibyte},
+          {"format", "regularExpression"},
+          {"regularExpression", "[0-9]{1,16}"}},
+         kInvalid},
         {"a mebibyte against an alternation",
-         {{"data", mebibyte}, {"format", "regularExpression"}, {"regularExpression", "([0-9]*x|[0-9])+"}}, mebibyte},
+         {{"data", mebibyte},
+          {"format", "regularExpression"},
+          {"regularExpression", "([0-9]*x|[0-9])+"}},
+         mebibyte},
     };
     ExpectOutputs(cases);
 }

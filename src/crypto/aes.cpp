@@ -25,28 +25,30 @@ void SubWord(std::uint8_t word[4]) {
 // Round key r in the bitsliced form, the same in each of the four lanes.
 void SliceRoundKey(const std::uint8_t key[kAesBlockSize], std::uint64_t sliced[8]) {
     std::uint8_t lanes[kAesSlicedBlocks * kAesBlockSize];
-    for (std::size_t b = 0; b < kAesSlicedBlocks; ++b) std::memcpy(lanes + b * kAesBlockSize, key, kAesBlockSize);
+    for (std::size_t b = 0; b < kAesSlicedBlocks; ++b)
+        std::memcpy(lanes + b * kAesBlockSize, key, kAesBlockSize);
     AesSlice(lanes, kAesSlicedBlocks, sliced);
     SecureWipe(lanes, sizeof lanes);
 }
 
-void PortableCfbEncrypt(const AesSchedule& schedule, const std::uint8_t iv[kAesBlockSize], std::uint8_t* data,
-                        std::size_t n) {
+void PortableCfbEncrypt(const AesSchedule& schedule, const std::uint8_t iv[kAesBlockSize],
+                        std::uint8_t* data, std::size_t n) {
     const auto encrypt = [&schedule](const std::uint8_t* in, std::uint8_t* out, std::size_t count) {
         AesEncryptBlocksSliced(schedule, in, out, count);
     };
     CfbEncryptInPlace<kAesBlockSize>(encrypt, iv, data, n);
 }
 
-void PortableCfbDecrypt(const AesSchedule& schedule, const std::uint8_t iv[kAesBlockSize], std::uint8_t* data,
-                        std::size_t n) {
+void PortableCfbDecrypt(const AesSchedule& schedule, const std::uint8_t iv[kAesBlockSize],
+                        std::uint8_t* data, std::size_t n) {
     const auto encrypt = [&schedule](const std::uint8_t* in, std::uint8_t* out, std::size_t count) {
         AesEncryptBlocksSliced(schedule, in, out, count);
     };
     CfbDecryptInPlace<kAesBlockSize, kAesSlicedBlocks>(encrypt, iv, data, n);
 }
 
-constexpr AesFunctions kPortable = {&AesEncryptBlocksSliced, &PortableCfbEncrypt, &PortableCfbDecrypt};
+constexpr AesFunctions kPortable = {&AesEncryptBlocksSliced, &PortableCfbEncrypt,
+                                    &PortableCfbDecrypt};
 
 }  // namespace
 
@@ -88,7 +90,8 @@ bool AesExpandKey(const std::uint8_t* key, std::size_t size, AesSchedule& schedu
         for (int k = 0; k < 4; ++k) w[4 * i + k] = w[4 * (i - nk) + k] ^ temp[k];
         SecureWipe(temp, sizeof temp);
     }
-    for (std::uint32_t r = 0; r <= schedule.rounds; ++r) SliceRoundKey(schedule.keys[r], schedule.sliced[r]);
+    for (std::uint32_t r = 0; r <= schedule.rounds; ++r)
+        SliceRoundKey(schedule.keys[r], schedule.sliced[r]);
     return true;
 }
 

@@ -47,7 +47,8 @@ inline void Multiply(const std::uint64_t* a, const std::uint64_t* b, std::uint64
 // Squaring is linear: a(i) moves to x^2i, and x^8, x^10, x^12, x^14 fold down to
 // x^4+x^3+x+1, x^6+x^5+x^3+x^2, x^7+x^5+x^3+x+1 and x^7+x^4+x^3+x.
 void Square(const std::uint64_t* a, std::uint64_t* out) {
-    const std::uint64_t a0 = a[0], a1 = a[1], a2 = a[2], a3 = a[3], a4 = a[4], a5 = a[5], a6 = a[6], a7 = a[7];
+    const std::uint64_t a0 = a[0], a1 = a[1], a2 = a[2], a3 = a[3], a4 = a[4], a5 = a[5], a6 = a[6],
+                        a7 = a[7];
     out[0] = a0 ^ a4 ^ a6;
     out[1] = a4 ^ a6 ^ a7;
     out[2] = a1 ^ a5;

@@ -45,13 +45,19 @@ KRI_AES_TARGET inline __m128i Encrypt(const RoundKeys& keys, __m128i block) {
 KRI_AES_TARGET inline void EncryptEight(const RoundKeys& keys, __m128i blocks[kInFlight]) {
     for (std::size_t i = 0; i < kInFlight; ++i) blocks[i] = _mm_xor_si128(blocks[i], keys.key[0]);
     for (std::uint32_t r = 1; r < keys.rounds; ++r)
-        for (std::size_t i = 0; i < kInFlight; ++i) blocks[i] = _mm_aesenc_si128(blocks[i], keys.key[r]);
-    for (std::size_t i = 0; i < kInFlight; ++i) blocks[i] = _mm_aesenclast_si128(blocks[i], keys.key[keys.rounds]);
+        for (std::size_t i = 0; i < kInFlight; ++i)
+            blocks[i] = _mm_aesenc_si128(blocks[i], keys.key[r]);
+    for (std::size_t i = 0; i < kInFlight; ++i)
+        blocks[i] = _mm_aesenclast_si128(blocks[i], keys.key[keys.rounds]);
 }
 
-KRI_AES_TARGET __m128i LoadBlock(const std::uint8_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
+KRI_AES_TARGET __m128i LoadBlock(const std::uint8_t* p) {
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+}
 
-KRI_AES_TARGET void StoreBlock(std::uint8_t* p, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); }
+KRI_AES_TARGET void StoreBlock(std::uint8_t* p, __m128i v) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v);
+}
 
 // XORs the first size bytes of keystream into data.
 KRI_AES_TARGET void XorPartial(__m128i keystream, std::uint8_t* data, std::size_t size) {
@@ -61,10 +67,11 @@ KRI_AES_TARGET void XorPartial(__m128i keystream, std::uint8_t* data, std::size_
     std::memset(bytes, 0, sizeof bytes);
 }
 
-KRI_AES_TARGET void EncryptBlocks(const AesSchedule& schedule, const std::uint8_t* in, std::uint8_t* out,
-                                  std::size_t count) {
+KRI_AES_TARGET void EncryptBlocks(const AesSchedule& schedule, const std::uint8_t* in,
+                                  std::uint8_t* out, std::size_t count) {
     const RoundKeys keys = Load(schedule);
-    for (std::size_t i = 0; i < count; ++i) StoreBlock(out + 16 * i, Encrypt(keys, LoadBlock(in + 16 * i)));
+    for (std::size_t i = 0; i < count; ++i)
+        StoreBlock(out + 16 * i, Encrypt(keys, LoadBlock(in + 16 * i)));
 }
 
 KRI_AES_TARGET void CfbEncrypt(const AesSchedule& schedule, const std::uint8_t iv[kAesBlockSize],
@@ -90,7 +97,8 @@ KRI_AES_TARGET void CfbDecrypt(const AesSchedule& schedule, const std::uint8_t i
         stream[0] = previous;
         for (std::size_t i = 1; i < kInFlight; ++i) stream[i] = cipher[i - 1];
         EncryptEight(keys, stream);
-        for (std::size_t i = 0; i < kInFlight; ++i) StoreBlock(data + done + 16 * i, _mm_xor_si128(stream[i], cipher[i]));
+        for (std::size_t i = 0; i < kInFlight; ++i)
+            StoreBlock(data + done + 16 * i, _mm_xor_si128(stream[i], cipher[i]));
         previous = cipher[kInFlight - 1];
     }
     for (; done + kAesBlockSize <= n; done += kAesBlockSize) {
@@ -105,7 +113,9 @@ constexpr AesFunctions kInstructions = {&EncryptBlocks, &CfbEncrypt, &CfbDecrypt
 
 }  // namespace
 
-const AesFunctions* AesInstructionFunctions() { return CpuHasAesInstructions() ? &kInstructions : nullptr; }
+const AesFunctions* AesInstructionFunctions() {
+    return CpuHasAesInstructions() ? &kInstructions : nullptr;
+}
 
 #else
 

@@ -53,7 +53,8 @@ KRIString CanonicalLines(const KRIString& text) {
         std::uint32_t end = start;
         while (end < n && p[end] != '\n') ++end;
         std::uint32_t kept = end;
-        while (kept > start && (p[kept - 1] == ' ' || p[kept - 1] == '\t' || p[kept - 1] == '\r')) --kept;
+        while (kept > start && (p[kept - 1] == ' ' || p[kept - 1] == '\t' || p[kept - 1] == '\r'))
+            --kept;
         lines.Append(p + start, kept - start);
         if (end < n) lines.Append(kLineEnd);
         start = end + 1;

@@ -42,8 +42,8 @@ TEST(ArmorTest, Crc24OfNoBytesAndItsChecksumLine) {
 TEST(ArmorTest, WritesTheExactLayout) {
     const std::vector<std::uint8_t> abc = {'a', 'b', 'c'};
     const std::string checksum = Armored(abc).substr(Armored(abc).find("\r\n=") + 3, 4);
-    EXPECT_EQ(Armored(abc),
-              "-----BEGIN PGP MESSAGE-----\r\n\r\nYWJj\r\n=" + checksum + "\r\n-----END PGP MESSAGE-----\r\n");
+    EXPECT_EQ(Armored(abc), "-----BEGIN PGP MESSAGE-----\r\n\r\nYWJj\r\n=" + checksum +
+                                "\r\n-----END PGP MESSAGE-----\r\n");
     EXPECT_EQ(Armored(abc, "Quillet 2.1"),
               "-----BEGIN PGP MESSAGE-----\r\nVersion: Quillet 2.1\r\n\r\nYWJj\r\n=" + checksum +
                   "\r\n-----END PGP MESSAGE-----\r\n");
@@ -57,8 +57,10 @@ TEST(ArmorTest, TypesNameTheirBlocks) {
     };
     const Case cases[] = {
         {kArmorMessage, "-----BEGIN PGP MESSAGE-----", "-----END PGP MESSAGE-----"},
-        {kArmorPublicKey, "-----BEGIN PGP PUBLIC KEY BLOCK-----", "-----END PGP PUBLIC KEY BLOCK-----"},
-        {kArmorPrivateKey, "-----BEGIN PGP PRIVATE KEY BLOCK-----", "-----END PGP PRIVATE KEY BLOCK-----"},
+        {kArmorPublicKey, "-----BEGIN PGP PUBLIC KEY BLOCK-----",
+         "-----END PGP PUBLIC KEY BLOCK-----"},
+        {kArmorPrivateKey, "-----BEGIN PGP PRIVATE KEY BLOCK-----",
+         "-----END PGP PRIVATE KEY BLOCK-----"},
         {kArmorSignature, "-----BEGIN PGP SIGNATURE-----", "-----END PGP SIGNATURE-----"},
         {0, "-----BEGIN PGP MESSAGE-----", "-----END PGP MESSAGE-----"},
         {200, "-----BEGIN PGP MESSAGE-----", "-----END PGP MESSAGE-----"},
@@ -66,7 +68,8 @@ TEST(ArmorTest, TypesNameTheirBlocks) {
     for (const Case& c : cases) {
         const std::string text = StdString(ArmorWrite(BufferOf("x"), c.type, ""));
         EXPECT_EQ(text.rfind(c.begin, 0), 0u) << int(c.type);
-        EXPECT_NE(text.find(std::string("\r\n") + c.end + "\r\n"), std::string::npos) << int(c.type);
+        EXPECT_NE(text.find(std::string("\r\n") + c.end + "\r\n"), std::string::npos)
+            << int(c.type);
         EXPECT_EQ(Read(text), "x") << int(c.type);
     }
 }
@@ -83,7 +86,8 @@ TEST(ArmorTest, ReadsWhatItWrites) {
 TEST(ArmorTest, ReadingCases) {
     const std::string good = Armored(BytesOf(std::string("attack at dawn")));
     std::string lineFeeds = good;
-    for (std::size_t at; (at = lineFeeds.find("\r\n")) != std::string::npos;) lineFeeds.erase(at, 1);
+    for (std::size_t at; (at = lineFeeds.find("\r\n")) != std::string::npos;)
+        lineFeeds.erase(at, 1);
     std::string blanksAfterLines, carriageReturns;
     for (char c : good) {
         if (c == '\r') blanksAfterLines += " \t ";
@@ -112,7 +116,8 @@ TEST(ArmorTest, ReadingCases) {
         {"END line in lower case", Replaced(good, "-----END PGP", "-----end pgp"), "unchanged"},
         {"line feeds only", lineFeeds, "attack at dawn"},
         {"line feeds and carriage returns mixed", Replaced(good, "\r\n=", "\n="), "attack at dawn"},
-        {"checksum with a trailing space", Replaced(good, "\r\n-----END", " \r\n-----END"), "attack at dawn"},
+        {"checksum with a trailing space", Replaced(good, "\r\n-----END", " \r\n-----END"),
+         "attack at dawn"},
         {"blanks after every line", blanksAfterLines, "attack at dawn"},
         {"carriage returns alone", carriageReturns, "unchanged"},
         {"no END line", good.substr(0, good.find("-----END")), "unchanged"},

@@ -35,7 +35,8 @@ KRIString EncodeSource(KRIByteSource& source, std::size_t expectedLength, bool b
         lastLineBytes = (got - 1) % kBase64BytesPerLine + 1;
         more = got == sizeof bytes;
     }
-    if (breakAfterFullLine && Base64EncodedLength(lastLineBytes) == kBase64LineLength) text.Append("\r\n", 2);
+    if (breakAfterFullLine && Base64EncodedLength(lastLineBytes) == kBase64LineLength)
+        text.Append("\r\n", 2);
     return text;
 }
 

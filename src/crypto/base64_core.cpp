@@ -64,7 +64,8 @@ std::uint32_t ThreeBytes(const std::uint8_t* in) {
 }
 
 std::uint32_t GroupWord(const std::uint8_t group[4]) {
-    return kPlaced[0][group[0]] | kPlaced[1][group[1]] | kPlaced[2][group[2]] | kPlaced[3][group[3]];
+    return kPlaced[0][group[0]] | kPlaced[1][group[1]] | kPlaced[2][group[2]] |
+           kPlaced[3][group[3]];
 }
 
 // Writes the bytes of one group of four characters and returns the end of what it kept.

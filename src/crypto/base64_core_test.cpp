@@ -23,7 +23,8 @@ std::string Encode(const std::vector<std::uint8_t>& bytes) {
 std::vector<std::uint8_t> Decode(const std::string& text) {
     std::vector<std::uint8_t> out(Base64DecodedCapacity(text.size() + 3));
     Base64Decoder decoder;
-    out.resize(decoder.Feed(reinterpret_cast<const std::uint8_t*>(text.data()), text.size(), out.data()));
+    out.resize(
+        decoder.Feed(reinterpret_cast<const std::uint8_t*>(text.data()), text.size(), out.data()));
     return out;
 }
 

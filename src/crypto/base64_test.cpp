@@ -22,7 +22,8 @@ using testing::TextOf;
 // when asked to, through the byte source's own Read otherwise.
 class VectorSource final : public KRIByteSource {
  public:
-    VectorSource(std::vector<std::uint8_t> bytes, bool bulk) : bytes_(std::move(bytes)), bulk_(bulk) {}
+    VectorSource(std::vector<std::uint8_t> bytes, bool bulk)
+        : bytes_(std::move(bytes)), bulk_(bulk) {}
     bool Next(std::uint8_t& byte) override {
         if (next_ == bytes_.size()) return false;
         byte = bytes_[next_++];
@@ -30,7 +31,8 @@ class VectorSource final : public KRIByteSource {
     }
     std::uint32_t Read(std::uint8_t* out, std::uint32_t count) override {
         if (!bulk_) return KRIByteSource::Read(out, count);
-        const auto n = static_cast<std::uint32_t>(std::min<std::size_t>(count, bytes_.size() - next_));
+        const auto n =
+            static_cast<std::uint32_t>(std::min<std::size_t>(count, bytes_.size() - next_));
         std::copy_n(bytes_.data() + next_, n, out);
         next_ += n;
         return n;
@@ -62,16 +64,19 @@ TEST(Base64Test, EncodesBuffers) {
 TEST(Base64Test, SourceEncodersMatchTheBufferEncoder) {
     std::vector<std::size_t> lengths;
     for (std::size_t n = 0; n <= 250; ++n) lengths.push_back(n);
-    for (std::size_t n : {854, 855, 911, 912, 913, 1823, 1824, 1825, 1826, 5000}) lengths.push_back(n);
+    for (std::size_t n : {854, 855, 911, 912, 913, 1823, 1824, 1825, 1826, 5000})
+        lengths.push_back(n);
     for (bool bulk : {false, true}) {
         for (std::size_t n : lengths) {
             const std::vector<std::uint8_t> bytes = Sample(n);
             const std::string expected = CoreEncoding(bytes);
             VectorSource sized(bytes, bulk);
-            EXPECT_EQ(StdString(Base64EncodeSource(sized, static_cast<std::uint32_t>(n))), expected) << n;
+            EXPECT_EQ(StdString(Base64EncodeSource(sized, static_cast<std::uint32_t>(n))), expected)
+                << n;
             VectorSource unsized(bytes, bulk);
             const bool fullLastLine = n > 0 && (n - 1) % 57 + 1 >= 55;
-            EXPECT_EQ(StdString(Base64EncodeSource(unsized)), expected + (fullLastLine ? "\r\n" : ""))
+            EXPECT_EQ(StdString(Base64EncodeSource(unsized)),
+                      expected + (fullLastLine ? "\r\n" : ""))
                 << n << (bulk ? " in bulk" : " byte by byte");
         }
     }

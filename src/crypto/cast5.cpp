@@ -92,7 +92,8 @@ bool EncryptBuffer(KRIBuffer& data, const std::uint8_t* key, std::uint32_t keyLe
     SetFittedKey(cipher, key, keyLength);
     if (pad) cipher.SetPadByte(' ');
     KRIBuffer encrypted(BufferSize(KRICast5::EncryptedSize(data.Size())));
-    if (!cipher.EncryptCfb(data.Data(), data.Size(), encrypted.Data(), encrypted.Size())) return false;
+    if (!cipher.EncryptCfb(data.Data(), data.Size(), encrypted.Data(), encrypted.Size()))
+        return false;
     data = encrypted;
     return true;
 }
@@ -103,7 +104,8 @@ bool DecryptBuffer(KRIBuffer& data, const std::uint8_t* key, std::uint32_t keyLe
     KRICast5 cipher;
     SetFittedKey(cipher, key, keyLength);
     KRIBuffer decrypted(static_cast<std::uint32_t>(size), KRIBuffer::kZero);
-    const bool matched = cipher.DecryptCfb(data.Data(), data.Size(), decrypted.Data(), decrypted.Size());
+    const bool matched =
+        cipher.DecryptCfb(data.Data(), data.Size(), decrypted.Data(), decrypted.Size());
     data = decrypted;
     return matched;
 }

@@ -105,7 +105,8 @@ TEST(Cast5CipherTest, KeysAreFittedToSixteenBytes) {
     };
     for (const Case& c : cases) {
         KRIBuffer data = BufferOf("some plaintext");
-        EncryptBuffer(data, c.encryptKey.data(), static_cast<std::uint32_t>(c.encryptKey.size()), true);
+        EncryptBuffer(data, c.encryptKey.data(), static_cast<std::uint32_t>(c.encryptKey.size()),
+                      true);
         EXPECT_TRUE(DecryptBuffer(data, c.decryptKey.data(), 16)) << c.name;
         EXPECT_EQ(BytesOf(data), BytesOf(std::string("some plaintext  "))) << c.name;
     }

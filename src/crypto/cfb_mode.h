@@ -20,8 +20,8 @@ namespace kri {
 
 // EncryptBlocks: void(const std::uint8_t* in, std::uint8_t* out, std::size_t count).
 template <std::size_t kBlock, typename EncryptBlocks>
-void CfbEncryptInPlace(const EncryptBlocks& encrypt, const std::uint8_t iv[kBlock], std::uint8_t* data,
-                       std::size_t n) {
+void CfbEncryptInPlace(const EncryptBlocks& encrypt, const std::uint8_t iv[kBlock],
+                       std::uint8_t* data, std::size_t n) {
     std::uint8_t feedback[kBlock];
     std::memcpy(feedback, iv, kBlock);
     for (std::size_t done = 0; done < n; done += kBlock) {
@@ -33,8 +33,8 @@ void CfbEncryptInPlace(const EncryptBlocks& encrypt, const std::uint8_t iv[kBloc
 }
 
 template <std::size_t kBlock, std::size_t kParallel, typename EncryptBlocks>
-void CfbDecryptInPlace(const EncryptBlocks& encrypt, const std::uint8_t iv[kBlock], std::uint8_t* data,
-                       std::size_t n) {
+void CfbDecryptInPlace(const EncryptBlocks& encrypt, const std::uint8_t iv[kBlock],
+                       std::uint8_t* data, std::size_t n) {
     // stream holds the ciphertext blocks that feed the next kParallel keystream blocks:
     // the one before this batch, then all but the last of the batch.
     std::uint8_t stream[kParallel * kBlock];

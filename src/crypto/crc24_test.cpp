@@ -40,7 +40,8 @@ TEST(Crc24Test, KnownAnswers) {
 TEST(Crc24Test, MatchesTheBitwiseDefinition) {
     std::vector<std::uint8_t> bytes;
     for (int n = 0; n < 300; ++n) {
-        EXPECT_EQ(Crc24Bytes(bytes.data(), bytes.size()), Crc24ByDefinition(bytes)) << "length " << n;
+        EXPECT_EQ(Crc24Bytes(bytes.data(), bytes.size()), Crc24ByDefinition(bytes))
+            << "length " << n;
         bytes.push_back(static_cast<std::uint8_t>(n * 37 + 11));
     }
 }

@@ -52,32 +52,39 @@ class DeflateBits {
 // A fixed-code stream of data whose bytes repeat with the given period: literals where
 // they do not, matches at that distance (up to 258 bytes each) where they do. With the
 // period of an already compressed bomb, it compresses that bomb about 250 times again.
-inline std::vector<std::uint8_t> DeflateRepeats(const std::vector<std::uint8_t>& data, std::uint32_t period) {
+inline std::vector<std::uint8_t> DeflateRepeats(const std::vector<std::uint8_t>& data,
+                                                std::uint32_t period) {
     // RFC 1951 section 3.2.5.
-    static const std::uint16_t lengthBase[29] = {3,  4,  5,  6,  7,  8,  9,  10, 11,  13,  15,  17,  19,  23, 27,
-                                                 31, 35, 43, 51, 59, 67, 83, 99, 115, 131, 163, 195, 227, 258};
+    static const std::uint16_t lengthBase[29] = {3,  4,  5,  6,   7,   8,   9,   10,  11, 13,
+                                                 15, 17, 19, 23,  27,  31,  35,  43,  51, 59,
+                                                 67, 83, 99, 115, 131, 163, 195, 227, 258};
     static const std::uint8_t lengthExtra[29] = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2,
                                                  2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
-    static const std::uint16_t distanceBase[30] = {1,    2,    3,    4,    5,    7,     9,     13,    17,  25,
-                                                   33,   49,   65,   97,   129,  193,   257,   385,   513, 769,
-                                                   1025, 1537, 2049, 3073, 4097, 6145, 8193, 12289, 16385, 24577};
-    static const std::uint8_t distanceExtra[30] = {0, 0, 0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6,
-                                                   6, 7, 7, 8, 8, 9, 9, 10, 10, 11, 11, 12, 12, 13, 13};
+    static const std::uint16_t distanceBase[30] = {
+        1,   2,   3,   4,   5,   7,    9,    13,   17,   25,   33,   49,   65,    97,    129,
+        193, 257, 385, 513, 769, 1025, 1537, 2049, 3073, 4097, 6145, 8193, 12289, 16385, 24577};
+    static const std::uint8_t distanceExtra[30] = {0, 0, 0,  0,  1,  1,  2,  2,  3,  3,
+                                                   4, 4, 5,  5,  6,  6,  7,  7,  8,  8,
+                                                   9, 9, 10, 10, 11, 11, 12, 12, 13, 13};
     int distanceCode = 29;
     while (distanceBase[distanceCode] > period) --distanceCode;
     DeflateBits bits;
     bits.FixedBlock(true);
     for (std::size_t i = 0; i < data.size();) {
         std::size_t run = 0;
-        while (i >= period && i + run < data.size() && run < 258 && data[i + run] == data[i + run - period]) ++run;
+        while (i >= period && i + run < data.size() && run < 258 &&
+               data[i + run] == data[i + run - period])
+            ++run;
         if (run < 3) {
             bits.FixedSymbol(data[i++]);
             continue;
         }
         int lengthCode = 28;
         while (lengthBase[lengthCode] > run) --lengthCode;
-        bits.FixedSymbol(257 + lengthCode).Field(std::uint32_t(run - lengthBase[lengthCode]), lengthExtra[lengthCode]);
-        bits.Code(distanceCode, 5).Field(period - distanceBase[distanceCode], distanceExtra[distanceCode]);
+        bits.FixedSymbol(257 + lengthCode)
+            .Field(std::uint32_t(run - lengthBase[lengthCode]), lengthExtra[lengthCode]);
+        bits.Code(distanceCode, 5)
+            .Field(period - distanceBase[distanceCode], distanceExtra[distanceCode]);
         i += run;
     }
     return bits.EndOfBlock().Bytes();

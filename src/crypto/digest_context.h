@@ -23,7 +23,8 @@ template <typename Word, std::size_t kStateWords, std::size_t kBlockSize>
 class DigestContext {
  public:
     // Folds count consecutive blocks into the state.
-    using BlockFunction = void (*)(Word state[kStateWords], const std::uint8_t* blocks, std::size_t count);
+    using BlockFunction = void (*)(Word state[kStateWords], const std::uint8_t* blocks,
+                                   std::size_t count);
 
     DigestContext(const Word (&initial)[kStateWords], BlockFunction blocks) : blocks_(blocks) {
         std::memcpy(state_, initial, sizeof state_);
@@ -66,7 +67,8 @@ class DigestContext {
             buffered_ = 0;
         }
         std::memset(buffer_ + buffered_, 0, kBlockSize - buffered_);
-        for (int i = 0; i < 8; ++i) buffer_[kBlockSize - 1 - i] = static_cast<std::uint8_t>(bits >> (8 * i));
+        for (int i = 0; i < 8; ++i)
+            buffer_[kBlockSize - 1 - i] = static_cast<std::uint8_t>(bits >> (8 * i));
         blocks_(state_, buffer_, 1);
         for (std::size_t i = 0; i < outputBytes; ++i) {
             const Word word = state_[i / sizeof(Word)];

@@ -19,7 +19,8 @@ using testing::ToHex;
 // The digest of input fed in pieces at the given cut points, by each context the module
 // has.
 template <typename Context>
-std::string InPieces(Context context, const std::vector<std::uint8_t>& input, std::vector<std::size_t> cuts) {
+std::string InPieces(Context context, const std::vector<std::uint8_t>& input,
+                     std::vector<std::size_t> cuts) {
     std::size_t from = 0;
     cuts.push_back(input.size());
     for (std::size_t cut : cuts) {

@@ -26,7 +26,8 @@ constexpr char kPassPhrase[] = "correct horse";
 
 // A literal data packet (RFC 2440 section 5.9): format 'b', no file name, date 0.
 std::string LiteralPacket(const std::string& data) {
-    return std::string("\xCB") + static_cast<char>(6 + data.size()) + std::string("b\0\0\0\0\0", 6) + data;
+    return std::string("\xCB") + static_cast<char>(6 + data.size()) +
+           std::string("b\0\0\0\0\0", 6) + data;
 }
 
 // The data part of the literal packet at the start of bytes, or "(not a literal)".
@@ -60,8 +61,10 @@ struct Decrypted {
 
 Decrypted Decrypt(const std::string& armored, const std::string& passPhrase) {
     KRIBuffer result;
-    const PgpReadOutcome outcome = PgpRead(TextOf(armored), TextOf(passPhrase), PgpReadOptions(), result);
-    return {outcome.status, StdString(KRIString(reinterpret_cast<const char*>(result.Data()), result.Size()))};
+    const PgpReadOutcome outcome =
+        PgpRead(TextOf(armored), TextOf(passPhrase), PgpReadOptions(), result);
+    return {outcome.status,
+            StdString(KRIString(reinterpret_cast<const char*>(result.Data()), result.Size()))};
 }
 
 // Bytes of every value, in an order that repeats only rarely.
@@ -75,7 +78,8 @@ std::string Binary(std::size_t n) {
 // Text of n bytes with line feeds.
 std::string Text(std::size_t n) {
     std::string text;
-    for (int i = 0; text.size() < n; ++i) text += "Line " + std::to_string(i) + " of a text to keep secret.\n";
+    for (int i = 0; text.size() < n; ++i)
+        text += "Line " + std::to_string(i) + " of a text to keep secret.\n";
     return text.substr(0, n);
 }
 
@@ -87,14 +91,17 @@ TEST(GnuPgTest, GnuPgDecryptsOurMessages) {
     ASSERT_EQ(literal.size() % 8, 0u);
     gnupg.Write("ours.asc", StdString(PgpEncrypt(BufferOf(literal), kPassPhrase, "", true)));
 
-    const GnuPgHome::Run decrypted = gnupg.Gpg("--ignore-mdc-error --decrypt " + gnupg.Quoted("ours.asc"), kPassPhrase);
+    const GnuPgHome::Run decrypted =
+        gnupg.Gpg("--ignore-mdc-error --decrypt " + gnupg.Quoted("ours.asc"), kPassPhrase);
     ASSERT_EQ(decrypted.status, 0) << decrypted.err;
     EXPECT_EQ(decrypted.out, data);
 
-    const GnuPgHome::Run listed = gnupg.Gpg("--ignore-mdc-error --list-packets " + gnupg.Quoted("ours.asc"), kPassPhrase);
+    const GnuPgHome::Run listed =
+        gnupg.Gpg("--ignore-mdc-error --list-packets " + gnupg.Quoted("ours.asc"), kPassPhrase);
     ASSERT_EQ(listed.status, 0) << listed.err;
-    for (const char* expected : {":marker packet: PGP", ":symkey enc packet: version 4, cipher 3", "s2k 1, hash 2",
-                                 "tag=9", ":encrypted data packet:", ":literal data packet:"}) {
+    for (const char* expected :
+         {":marker packet: PGP", ":symkey enc packet: version 4, cipher 3", "s2k 1, hash 2",
+          "tag=9", ":encrypted data packet:", ":literal data packet:"}) {
         EXPECT_NE(listed.out.find(expected), std::string::npos) << expected << "\n" << listed.out;
     }
 }
@@ -104,8 +111,10 @@ TEST(GnuPgTest, WeDecryptGnuPgMessages) {
     for (const std::string& text : {std::string("Hello from GnuPG\n"), Text(1800)}) {
         gnupg.Write("in.txt", text);
         const GnuPgHome::Run made = gnupg.Gpg(
-            "--rfc2440 --symmetric --cipher-algo CAST5 --s2k-mode 1 --s2k-digest-algo SHA1 --compress-algo none "
-            "--armor --yes -o " + gnupg.Quoted("gpg.asc") + " " + gnupg.Quoted("in.txt"),
+            "--rfc2440 --symmetric --cipher-algo CAST5 --s2k-mode 1 --s2k-digest-algo SHA1 "
+            "--compress-algo none "
+            "--armor --yes -o " +
+                gnupg.Quoted("gpg.asc") + " " + gnupg.Quoted("in.txt"),
             kPassPhrase);
         ASSERT_EQ(made.status, 0) << made.err;
         const KRIString armored = TextOf(WithCarriageReturns(gnupg.Read("gpg.asc")));
@@ -146,12 +155,14 @@ TEST(GnuPgTest, WeDecryptGnuPgWithEachOption) {
         {"simple string-to-key", "--s2k-mode 0"},
         {"salted string-to-key", "--s2k-mode 1"},
         {"iterated string-to-key, smallest count", "--s2k-mode 3 --s2k-count 1024"},
-        {"ZLIB under CAST5 and SHA-256", "--cipher-algo CAST5 --force-mdc --compress-algo zlib --s2k-digest-algo SHA256"},
+        {"ZLIB under CAST5 and SHA-256",
+         "--cipher-algo CAST5 --force-mdc --compress-algo zlib --s2k-digest-algo SHA256"},
     };
     for (const Case& c : cases) {
-        const GnuPgHome::Run made = gnupg.Gpg(std::string("--symmetric --armor --yes ") + c.options + " -o " +
-                                                  gnupg.Quoted("gpg.asc") + " " + gnupg.Quoted("in.txt"),
-                                              kPassPhrase);
+        const GnuPgHome::Run made =
+            gnupg.Gpg(std::string("--symmetric --armor --yes ") + c.options + " -o " +
+                          gnupg.Quoted("gpg.asc") + " " + gnupg.Quoted("in.txt"),
+                      kPassPhrase);
         ASSERT_EQ(made.status, 0) << c.name << ": " << made.err;
         const Decrypted decrypted = Decrypt(gnupg.Read("gpg.asc"), kPassPhrase);
         EXPECT_EQ(decrypted.status, PgpReadStatus::kOk) << c.name;
@@ -187,13 +198,16 @@ TEST(GnuPgTest, WeDecryptGnuPgAtEverySize) {
             made = gnupg.GpgPiped("--symmetric --armor --yes " + output, c.passPhrase, c.plaintext);
         } else {
             gnupg.Write("in.bin", c.plaintext);
-            made = gnupg.Gpg("--symmetric --armor --yes " + output + " " + gnupg.Quoted("in.bin"), c.passPhrase);
+            made = gnupg.Gpg("--symmetric --armor --yes " + output + " " + gnupg.Quoted("in.bin"),
+                             c.passPhrase);
         }
         ASSERT_EQ(made.status, 0) << c.name << ": " << made.err;
         const Decrypted decrypted = Decrypt(gnupg.Read("gpg.asc"), c.passPhrase);
         EXPECT_EQ(decrypted.status, PgpReadStatus::kOk) << c.name;
-        EXPECT_TRUE(decrypted.plaintext == c.plaintext) << c.name << ": " << decrypted.plaintext.size() << " bytes";
-        EXPECT_EQ(Decrypt(gnupg.Read("gpg.asc"), "wrong").status, PgpReadStatus::kWrongPassPhrase) << c.name;
+        EXPECT_TRUE(decrypted.plaintext == c.plaintext)
+            << c.name << ": " << decrypted.plaintext.size() << " bytes";
+        EXPECT_EQ(Decrypt(gnupg.Read("gpg.asc"), "wrong").status, PgpReadStatus::kWrongPassPhrase)
+            << c.name;
     }
 }
 
@@ -202,9 +216,10 @@ TEST(GnuPgTest, WeDecryptGnuPgAtEverySize) {
 TEST(GnuPgTest, ChangedGnuPgMessageFailsItsIntegrityCheck) {
     const GnuPgHome gnupg;
     gnupg.Write("in.txt", Text(2000));
-    const GnuPgHome::Run made = gnupg.Gpg("--symmetric --armor --compress-algo none -o " + gnupg.Quoted("gpg.asc") +
-                                              " " + gnupg.Quoted("in.txt"),
-                                          kPassPhrase);
+    const GnuPgHome::Run made =
+        gnupg.Gpg("--symmetric --armor --compress-algo none -o " + gnupg.Quoted("gpg.asc") + " " +
+                      gnupg.Quoted("in.txt"),
+                  kPassPhrase);
     ASSERT_EQ(made.status, 0) << made.err;
     KRIBuffer packets;
     ArmorRead(TextOf(gnupg.Read("gpg.asc")), packets);
@@ -212,7 +227,8 @@ TEST(GnuPgTest, ChangedGnuPgMessageFailsItsIntegrityCheck) {
     for (std::uint32_t at : {packets.Size() / 2, packets.Size() - 30, packets.Size() - 1}) {
         KRIBuffer changed = packets;
         changed.Data()[at] ^= 0x04;
-        const Decrypted decrypted = Decrypt(StdString(ArmorWrite(changed, kArmorMessage, "")), kPassPhrase);
+        const Decrypted decrypted =
+            Decrypt(StdString(ArmorWrite(changed, kArmorMessage, "")), kPassPhrase);
         EXPECT_EQ(decrypted.status, PgpReadStatus::kIntegrityFailed) << "byte " << at;
         EXPECT_EQ(decrypted.plaintext, "") << "byte " << at;
     }
@@ -222,18 +238,22 @@ TEST(GnuPgTest, ChangedGnuPgMessageFailsItsIntegrityCheck) {
 // plaintext, and nothing on standard error that warns.
 TEST(GnuPgTest, GnuPgDecryptsOurProtectedMessages) {
     const GnuPgHome gnupg;
-    for (const std::string& plaintext : {std::string(), std::string("Hello"), Text(5000), Binary(1 << 20)}) {
+    for (const std::string& plaintext :
+         {std::string(), std::string("Hello"), Text(5000), Binary(1 << 20)}) {
         gnupg.Write("ours.asc", StdString(PgpEncryptProtected(BufferOf(plaintext), kPassPhrase)));
         const GnuPgHome::Run run = gnupg.Gpg("--decrypt " + gnupg.Quoted("ours.asc"), kPassPhrase);
         EXPECT_EQ(run.status, 0) << run.err;
         EXPECT_TRUE(run.out == plaintext) << plaintext.size() << " bytes";
-        for (const char* warning : {"WARNING", "warning", "not integrity protected", "error", "invalid"}) {
+        for (const char* warning :
+             {"WARNING", "warning", "not integrity protected", "error", "invalid"}) {
             EXPECT_EQ(run.err.find(warning), std::string::npos) << warning << " in: " << run.err;
         }
     }
-    const GnuPgHome::Run listed = gnupg.Gpg("--list-packets " + gnupg.Quoted("ours.asc"), kPassPhrase);
-    for (const char* expected : {":symkey enc packet: version 4, cipher 9, aead 0,s2k 3, hash 8",
-                                 ":encrypted data packet:", "mdc_method: 2", ":literal data packet:"}) {
+    const GnuPgHome::Run listed =
+        gnupg.Gpg("--list-packets " + gnupg.Quoted("ours.asc"), kPassPhrase);
+    for (const char* expected :
+         {":symkey enc packet: version 4, cipher 9, aead 0,s2k 3, hash 8",
+          ":encrypted data packet:", "mdc_method: 2", ":literal data packet:"}) {
         EXPECT_NE(listed.out.find(expected), std::string::npos) << expected << "\n" << listed.out;
     }
 }

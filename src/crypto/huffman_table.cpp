@@ -8,13 +8,14 @@ using Entry = HuffmanEntry;
 
 // RFC 1951 section 3.2.5: the bases and extra bits of length codes 257..285 and of
 // distance codes 0..29.
-constexpr std::uint16_t kLengthBase[29] = {3,  4,  5,  6,  7,  8,  9,  10, 11,  13,  15,  17,  19,  23, 27,
-                                           31, 35, 43, 51, 59, 67, 83, 99, 115, 131, 163, 195, 227, 258};
+constexpr std::uint16_t kLengthBase[29] = {3,  4,  5,  6,   7,   8,   9,   10,  11, 13,
+                                           15, 17, 19, 23,  27,  31,  35,  43,  51, 59,
+                                           67, 83, 99, 115, 131, 163, 195, 227, 258};
 constexpr std::uint8_t kLengthExtra[29] = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2,
                                            2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
-constexpr std::uint16_t kDistanceBase[30] = {1,   2,   3,   4,   5,   7,    9,    13,   17,   25,
-                                             33,  49,  65,  97,  129, 193,  257,  385,  513,  769,
-                                             1025, 1537, 2049, 3073, 4097, 6145, 8193, 12289, 16385, 24577};
+constexpr std::uint16_t kDistanceBase[30] = {
+    1,   2,   3,   4,   5,   7,    9,    13,   17,   25,   33,   49,   65,    97,    129,
+    193, 257, 385, 513, 769, 1025, 1537, 2049, 3073, 4097, 6145, 8193, 12289, 16385, 24577};
 constexpr std::uint8_t kDistanceExtra[30] = {0, 0, 0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6,
                                              6, 7, 7, 8, 8, 9, 9, 10, 10, 11, 11, 12, 12, 13, 13};
 
@@ -28,7 +29,8 @@ std::uint32_t Reversed(std::uint32_t code, std::uint32_t length) {
 
 // Writes entry at every index whose low `length` bits are `pattern`, in a table of
 // 2^bits entries starting at base.
-void Fill(std::uint32_t* base, std::uint32_t bits, std::uint32_t pattern, std::uint32_t length, std::uint32_t entry) {
+void Fill(std::uint32_t* base, std::uint32_t bits, std::uint32_t pattern, std::uint32_t length,
+          std::uint32_t entry) {
     for (std::uint32_t i = pattern; i < (1u << bits); i += 1u << length) base[i] = entry;
 }
 
@@ -37,16 +39,21 @@ void Fill(std::uint32_t* base, std::uint32_t bits, std::uint32_t pattern, std::u
 std::uint32_t LiteralLengthMeaning(std::uint32_t symbol) {
     if (symbol < 256) return Entry::Make(0, 0, Entry::kLiteral, symbol);
     if (symbol == 256) return Entry::Make(0, 0, Entry::kEndOfBlock, 0);
-    if (symbol <= 285) return Entry::Make(0, kLengthExtra[symbol - 257], Entry::kLength, kLengthBase[symbol - 257]);
+    if (symbol <= 285)
+        return Entry::Make(0, kLengthExtra[symbol - 257], Entry::kLength,
+                           kLengthBase[symbol - 257]);
     return Entry::Make(0, 0, Entry::kInvalid, 0);  // 286 and 287 never occur in a stream
 }
 
 std::uint32_t DistanceMeaning(std::uint32_t symbol) {
-    if (symbol < 30) return Entry::Make(0, kDistanceExtra[symbol], Entry::kLength, kDistanceBase[symbol]);
+    if (symbol < 30)
+        return Entry::Make(0, kDistanceExtra[symbol], Entry::kLength, kDistanceBase[symbol]);
     return Entry::Make(0, 0, Entry::kInvalid, 0);  // 30 and 31 never occur in a stream
 }
 
-std::uint32_t CodeLengthMeaning(std::uint32_t symbol) { return Entry::Make(0, 0, Entry::kLiteral, symbol); }
+std::uint32_t CodeLengthMeaning(std::uint32_t symbol) {
+    return Entry::Make(0, 0, Entry::kLiteral, symbol);
+}
 
 template <std::size_t kPrimary, std::size_t kCapacity>
 bool BuildHuffmanTable(const std::uint8_t* lengths, std::size_t count, SymbolMeaning meaning,
@@ -88,7 +95,8 @@ bool BuildHuffmanTable(const std::uint8_t* lengths, std::size_t count, SymbolMea
         std::uint32_t& head = table.entries[pattern & ((1u << primary) - 1)];
         if (Entry::KindOf(head) != Entry::kSecondTable) {
             if (used + (1u << secondBits) > kCapacity) return false;
-            for (std::uint32_t i = 0; i < (1u << secondBits); ++i) table.entries[used + i] = invalid;
+            for (std::uint32_t i = 0; i < (1u << secondBits); ++i)
+                table.entries[used + i] = invalid;
             head = Entry::Make(primary, secondBits, Entry::kSecondTable, used);
             used += 1u << secondBits;
         }
@@ -98,7 +106,8 @@ bool BuildHuffmanTable(const std::uint8_t* lengths, std::size_t count, SymbolMea
     return true;
 }
 
-template bool BuildHuffmanTable(const std::uint8_t*, std::size_t, SymbolMeaning, LiteralLengthTable&);
+template bool BuildHuffmanTable(const std::uint8_t*, std::size_t, SymbolMeaning,
+                                LiteralLengthTable&);
 template bool BuildHuffmanTable(const std::uint8_t*, std::size_t, SymbolMeaning, DistanceTable&);
 template bool BuildHuffmanTable(const std::uint8_t*, std::size_t, SymbolMeaning, CodeLengthTable&);
 

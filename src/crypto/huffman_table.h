@@ -24,9 +24,16 @@ namespace kri {
 //   bits 8..10  the kind of entry
 //   bits 16..31 the value: literal byte, length or distance base, second table's offset
 struct HuffmanEntry {
-    enum Kind : std::uint32_t { kLiteral = 0, kLength = 1, kEndOfBlock = 2, kSecondTable = 3, kInvalid = 4 };
+    enum Kind : std::uint32_t {
+        kLiteral = 0,
+        kLength = 1,
+        kEndOfBlock = 2,
+        kSecondTable = 3,
+        kInvalid = 4
+    };
 
-    static constexpr std::uint32_t Make(std::uint32_t bits, std::uint32_t extra, Kind kind, std::uint32_t value) {
+    static constexpr std::uint32_t Make(std::uint32_t bits, std::uint32_t extra, Kind kind,
+                                        std::uint32_t value) {
         return bits | (extra << 4) | (std::uint32_t(kind) << 8) | (value << 16);
     }
     static constexpr std::uint32_t Bits(std::uint32_t e) { return e & 15; }

@@ -16,7 +16,8 @@ constexpr std::size_t kSlack = 8;
 constexpr std::size_t kLongestMatch = 258;
 
 // The order in which a dynamic block sends the code lengths of the code-length code.
-constexpr std::uint8_t kCodeLengthOrder[19] = {16, 17, 18, 0, 8, 7, 9, 6, 10, 5, 11, 4, 12, 3, 13, 2, 14, 1, 15};
+constexpr std::uint8_t kCodeLengthOrder[19] = {16, 17, 18, 0, 8,  7, 9,  6, 10, 5,
+                                               11, 4,  12, 3, 13, 2, 14, 1, 15};
 
 struct DynamicTables {
     LiteralLengthTable literals;
@@ -98,7 +99,8 @@ class Inflater {
     }
 
     std::uint32_t Take(std::uint32_t n) {
-        const std::uint32_t value = static_cast<std::uint32_t>(bits_ & ((std::uint64_t(1) << n) - 1));
+        const std::uint32_t value =
+            static_cast<std::uint32_t>(bits_ & ((std::uint64_t(1) << n) - 1));
         Drop(n);
         return value;
     }
@@ -152,7 +154,8 @@ class Inflater {
         phantom_ = 0;
         if (size_ - position_ < 4) return InflateStatus::kDamaged;
         const std::uint32_t length = in_[position_] | (std::uint32_t(in_[position_ + 1]) << 8);
-        const std::uint32_t complement = in_[position_ + 2] | (std::uint32_t(in_[position_ + 3]) << 8);
+        const std::uint32_t complement =
+            in_[position_ + 2] | (std::uint32_t(in_[position_ + 3]) << 8);
         if (length != (~complement & 0xFFFF)) return InflateStatus::kDamaged;
         position_ += 4;
         if (size_ - position_ < length) return InflateStatus::kDamaged;
@@ -165,7 +168,8 @@ class Inflater {
 
     // The code lengths of a dynamic block (section 3.2.7) and its two tables.
     bool ReadDynamicTables(DynamicTables& tables) {
-        const std::uint32_t literals = Take(5) + 257, distances = Take(5) + 1, codeLengths = Take(4) + 4;
+        const std::uint32_t literals = Take(5) + 257, distances = Take(5) + 1,
+                            codeLengths = Take(4) + 4;
         if (literals > 286 || distances > 30) return false;
         std::uint8_t lengths[286 + 30] = {};
         for (std::uint32_t i = 0; i < codeLengths; ++i) {
@@ -212,7 +216,8 @@ class Inflater {
             std::uint32_t e = Decode(tables.literals);
             const std::uint32_t kind = Entry::KindOf(e);
             if (kind == Entry::kLiteral) {
-                if (written_ + 1 + kSlack > out_.Size() && !Reserve(1)) return InflateStatus::kTooLarge;
+                if (written_ + 1 + kSlack > out_.Size() && !Reserve(1))
+                    return InflateStatus::kTooLarge;
                 out_.Data()[written_++] = static_cast<std::uint8_t>(Entry::Value(e));
                 if (phantom_ != 0 && Overrun()) return InflateStatus::kDamaged;
                 continue;
@@ -225,7 +230,8 @@ class Inflater {
             const std::uint32_t distance = Entry::Value(e) + Take(Entry::Extra(e));
             if (phantom_ != 0 && Overrun()) return InflateStatus::kDamaged;
             if (distance > written_) return InflateStatus::kDamaged;
-            if (written_ + length + kSlack > out_.Size() && !Reserve(length)) return InflateStatus::kTooLarge;
+            if (written_ + length + kSlack > out_.Size() && !Reserve(length))
+                return InflateStatus::kTooLarge;
             Copy(distance, length);
         }
     }

@@ -56,10 +56,15 @@ TEST(InflateTest, KnownStreams) {
         {"fixed code, distance 1", "4B040200", "aaaa"},
         {"run lengths", "4B1C05440300", std::string(300, 'a')},
         {"dynamic code",
-         "B5CBC70180201005D1567E05D4E2C10640490656B250BDDB84E779B33A8D58FD764225EA01865E1CF57E32A8E984C2F99273602"
+         "B5CBC70180201005D1567E05D4E2C10640490656B250BDDB84E779B33A8D58FD764225EA01865E1CF57E32A8E"
+         "984C2F99273602"
          "72BB0FE8617C9EE1E508CBA2F0EC637CD69EA80CBC74A895F9BC507",
-         Repeated("The quick brown fox jumps over the lazy dog. ", 3) + "Pack my box with five dozen liquor jugs."},
-        {"stored, then fixed", "000300FCFF616263" "4B4C4A0600", "abcabc"},
+         Repeated("The quick brown fox jumps over the lazy dog. ", 3) +
+             "Pack my box with five dozen liquor jugs."},
+        {"stored, then fixed",
+         "000300FCFF616263"
+         "4B4C4A0600",
+         "abcabc"},
     };
     for (const Case& c : cases) {
         const Bytes stream = FromHex(c.stream);
@@ -99,13 +104,15 @@ TEST(InflateTest, DamagedStreams) {
         {"repeat past the end", "05E025010000000020FCFF3F00"},
         {"no end-of-block code", "05E025010000000020FCBF0D"},
     };
-    for (const Case& c : cases) EXPECT_EQ(InflateOf(FromHex(c.stream)).status, InflateStatus::kDamaged) << c.name;
+    for (const Case& c : cases)
+        EXPECT_EQ(InflateOf(FromHex(c.stream)).status, InflateStatus::kDamaged) << c.name;
 }
 
 // A stream cut anywhere is damaged, never read past its end.
 TEST(InflateTest, EveryTruncationIsDamaged) {
     const Bytes stream = FromHex(
-        "B5CBC70180201005D1567E05D4E2C10640490656B250BDDB84E779B33A8D58FD764225EA01865E1CF57E32A8E984C2F99273602"
+        "B5CBC70180201005D1567E05D4E2C10640490656B250BDDB84E779B33A8D58FD764225EA01865E1CF57E32A8E9"
+        "84C2F99273602"
         "72BB0FE8617C9EE1E508CBA2F0EC637CD69EA80CBC74A895F9BC507");
     for (std::size_t n = 0; n < stream.size(); ++n) {
         const Bytes cut(stream.begin(), stream.begin() + n);
@@ -127,7 +134,8 @@ TEST(InflateTest, OutputIsBoundedByTheLimit) {
     const Bytes stored = FromHex("010500FAFF68656C6C6F");
     EXPECT_EQ(InflateOf(stored, 4).status, InflateStatus::kTooLarge);
     EXPECT_EQ(InflateOf(stored, 5).status, InflateStatus::kOk);
-    EXPECT_EQ(InflateOf(FromHex("4B4C4A4E444500"), 17).status, InflateStatus::kTooLarge) << "in a match";
+    EXPECT_EQ(InflateOf(FromHex("4B4C4A4E444500"), 17).status, InflateStatus::kTooLarge)
+        << "in a match";
 }
 
 // The tests' own repeat encoder, which the bomb messages are built with, gives back its
@@ -148,7 +156,8 @@ TEST(InflateTest, RepeatEncodedBombInflatesTwice) {
 TEST(ZlibStreamTest, Adler32) {
     EXPECT_EQ(Adler32(1, nullptr, 0), 1u);
     const std::string wikipedia = "Wikipedia";
-    EXPECT_EQ(Adler32(1, reinterpret_cast<const std::uint8_t*>(wikipedia.data()), wikipedia.size()), 0x11E60398u);
+    EXPECT_EQ(Adler32(1, reinterpret_cast<const std::uint8_t*>(wikipedia.data()), wikipedia.size()),
+              0x11E60398u);
     const Bytes ones(100000, 0xFF);
     std::uint32_t stepwise = 1;
     for (std::uint8_t byte : ones) stepwise = Adler32(stepwise, &byte, 1);
@@ -168,9 +177,11 @@ TEST(ZlibStreamTest, Streams) {
         {"empty", "789C030000000001", InflateStatus::kOk, ""},
         {"checksum changed", "789CCB48CDC9C9D751A8CAC94C020018B20413", InflateStatus::kDamaged, ""},
         {"checksum cut short", "789CCB48CDC9C9D751A8CAC94C020018B204", InflateStatus::kDamaged, ""},
-        {"header check bits", "789DCB48CDC9C9D751A8CAC94C020018B20412", InflateStatus::kDamaged, ""},
+        {"header check bits", "789DCB48CDC9C9D751A8CAC94C020018B20412", InflateStatus::kDamaged,
+         ""},
         {"method 7", "7709CB48CDC9C9D751A8CAC94C020018B20412", InflateStatus::kDamaged, ""},
-        {"preset dictionary", "78BBCB48CDC9C9D751A8CAC94C020018B20412", InflateStatus::kDamaged, ""},
+        {"preset dictionary", "78BBCB48CDC9C9D751A8CAC94C020018B20412", InflateStatus::kDamaged,
+         ""},
         {"header only", "789C", InflateStatus::kDamaged, ""},
     };
     for (const Case& c : cases) {
@@ -217,7 +228,9 @@ for kind, data in inputs.items():
 open(os.path.join(folder, "list"), "w").write("\n".join(names))
 )";
     folder.Write("make.py", script);
-    ASSERT_EQ(std::system(("python3 '" + folder.Path("make.py") + "' '" + folder.Path() + "'").c_str()), 0);
+    ASSERT_EQ(
+        std::system(("python3 '" + folder.Path("make.py") + "' '" + folder.Path() + "'").c_str()),
+        0);
     std::istringstream list(folder.Read("list"));
     int cases = 0;
     for (std::string name; std::getline(list, name); ++cases) {

@@ -11,7 +11,8 @@ const std::uint8_t kZeroVector[kLargestCipherBlock] = {};
 struct Cast5Blocks {
     const Cast5Schedule& schedule;
     void operator()(const std::uint8_t* in, std::uint8_t* out, std::size_t count) const {
-        for (std::size_t i = 0; i < count; ++i) Cast5EncryptBlock(schedule, in + 8 * i, out + 8 * i);
+        for (std::size_t i = 0; i < count; ++i)
+            Cast5EncryptBlock(schedule, in + 8 * i, out + 8 * i);
     }
 };
 
@@ -32,7 +33,10 @@ std::size_t PgpCipher::BlockSize(std::uint8_t algorithm) {
 }
 
 PgpCipher::PgpCipher(std::uint8_t algorithm, const std::uint8_t* key)
-    : aes_(algorithm != kCipherCast5), blockSize_(BlockSize(algorithm)), aesSchedule_(), cast5Schedule_() {
+    : aes_(algorithm != kCipherCast5),
+      blockSize_(BlockSize(algorithm)),
+      aesSchedule_(),
+      cast5Schedule_() {
     if (aes_) {
         AesExpandKey(key, KeySize(algorithm), aesSchedule_);
     } else {

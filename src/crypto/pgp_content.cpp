@@ -36,7 +36,8 @@ class ContentReader {
         for (std::size_t position = 0; position < size;) {
             PacketHeader header;
             KRIBuffer body;
-            if (!ReadHeader(data, size, position, header) || !ReadBody(data, size, position, header, body)) {
+            if (!ReadHeader(data, size, position, header) ||
+                !ReadBody(data, size, position, header, body)) {
                 return ContentStatus::kDamaged;
             }
             ContentStatus status = ContentStatus::kOk;
@@ -87,8 +88,8 @@ class ContentReader {
 
 }  // namespace
 
-ContentStatus ReadContent(const std::uint8_t* data, std::size_t size, std::size_t limit, KRIBuffer& content,
-                          std::uint8_t& algorithm) {
+ContentStatus ReadContent(const std::uint8_t* data, std::size_t size, std::size_t limit,
+                          KRIBuffer& content, std::uint8_t& algorithm) {
     return ContentReader(limit, content, algorithm).Read(data, size);
 }
 

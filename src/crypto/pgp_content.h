@@ -33,8 +33,8 @@ enum class ContentStatus {
 
 // Sets content to the literal data in the size bytes of packets at data. algorithm
 // receives the compression algorithm when it is one the module lacks.
-ContentStatus ReadContent(const std::uint8_t* data, std::size_t size, std::size_t limit, KRIBuffer& content,
-                          std::uint8_t& algorithm);
+ContentStatus ReadContent(const std::uint8_t* data, std::size_t size, std::size_t limit,
+                          KRIBuffer& content, std::uint8_t& algorithm);
 
 // The literal data packet of content (format 'b', no file name, date 0), header and all.
 KRIBuffer LiteralPacket(const std::uint8_t* content, std::size_t size);

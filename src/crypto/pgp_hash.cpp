@@ -32,7 +32,8 @@ bool PgpHash::Supported(std::uint8_t algorithm) {
            algorithm == kHashSha512 || algorithm == kHashSha384;
 }
 
-PgpHash::PgpHash(std::uint8_t algorithm) : context_(ContextOf(algorithm)), size_(SizeOf(algorithm)) {}
+PgpHash::PgpHash(std::uint8_t algorithm)
+    : context_(ContextOf(algorithm)), size_(SizeOf(algorithm)) {}
 
 void PgpHash::Update(const std::uint8_t* data, std::size_t n) {
     std::visit([data, n](auto& context) { context.Update(data, n); }, context_);

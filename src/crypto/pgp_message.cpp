@@ -39,7 +39,8 @@ KRIBuffer MessagePackets(const KRIBuffer& salt, const KRIBuffer& ciphertext) {
     const std::uint32_t length = ciphertext.Size();
     const bool twoByteLength = length <= 0xFFFF;
     const std::uint32_t headerSize = twoByteLength ? 3 : 5;
-    if (length > UINT32_MAX - kDataHeaderOffset - headerSize) throw KRIObject::MemoryAllocationFailure();
+    if (length > UINT32_MAX - kDataHeaderOffset - headerSize)
+        throw KRIObject::MemoryAllocationFailure();
     KRIBuffer message(kDataHeaderOffset + headerSize + length);
     std::uint8_t* m = message.Data();
     std::memcpy(m, kMessageStart, sizeof kMessageStart);
@@ -114,7 +115,8 @@ PgpReadStatus WalkPackets(const KRIBuffer& message, Packets& packets) {
         if (tag == kTagSessionKey) {
             std::uint32_t at = 0;
             SessionKeyFields fields;
-            if (!ReadSessionKeyPacket(body, at, body.Size(), fields)) return PgpReadStatus::kNothing;
+            if (!ReadSessionKeyPacket(body, at, body.Size(), fields))
+                return PgpReadStatus::kNothing;
             packets.sawSessionKey = true;
             packets.sessionKey = fields;
         } else if (tag == kTagEncryptedData || tag == kTagProtectedData) {
@@ -126,7 +128,8 @@ PgpReadStatus WalkPackets(const KRIBuffer& message, Packets& packets) {
 }
 
 // The seed's tag-9 message: CAST5 in the resynchronising CFB, the raw bytes decrypted.
-PgpReadStatus ReadUnprotected(const Packets& packets, const KRIString& passPhrase, KRIBuffer& result) {
+PgpReadStatus ReadUnprotected(const Packets& packets, const KRIString& passPhrase,
+                              KRIBuffer& result) {
     std::uint8_t cipher = 0;
     std::uint8_t key[kLargestCipherKey] = {};
     const SessionKeyStatus status = MessageKey(packets.sessionKey, passPhrase, cipher, key);
@@ -139,8 +142,8 @@ PgpReadStatus ReadUnprotected(const Packets& packets, const KRIString& passPhras
     return PgpReadStatus::kOk;
 }
 
-PgpReadOutcome ReadProtected(const Packets& packets, const KRIString& passPhrase, const PgpReadOptions& options,
-                             KRIBuffer& result) {
+PgpReadOutcome ReadProtected(const Packets& packets, const KRIString& passPhrase,
+                             const PgpReadOptions& options, KRIBuffer& result) {
     if (!packets.sawSessionKey) return {PgpReadStatus::kNotForPassPhrase, 0};
     const SessionKeyFields& fields = packets.sessionKey;
     std::uint8_t cipher = 0;
@@ -153,7 +156,8 @@ PgpReadOutcome ReadProtected(const Packets& packets, const KRIString& passPhrase
                 return {PgpReadStatus::kUnsupportedHash, fields.hash};
             }
             return {PgpReadStatus::kUnsupportedKeyForm, fields.specifier};
-        case SessionKeyStatus::kUnsupportedCipher: return {PgpReadStatus::kUnsupportedCipher, fields.algorithm};
+        case SessionKeyStatus::kUnsupportedCipher:
+            return {PgpReadStatus::kUnsupportedCipher, fields.algorithm};
         case SessionKeyStatus::kWrongPassPhrase: return {PgpReadStatus::kWrongPassPhrase, 0};
     }
     KRIBuffer inner;
@@ -162,7 +166,8 @@ PgpReadOutcome ReadProtected(const Packets& packets, const KRIString& passPhrase
     switch (opened) {
         case ProtectedStatus::kOk: break;
         case ProtectedStatus::kDamaged: return {PgpReadStatus::kDamaged, 0};
-        case ProtectedStatus::kUnsupportedVersion: return {PgpReadStatus::kUnsupportedVersion, packets.data.ByteAt(0)};
+        case ProtectedStatus::kUnsupportedVersion:
+            return {PgpReadStatus::kUnsupportedVersion, packets.data.ByteAt(0)};
         case ProtectedStatus::kWrongKey: return {PgpReadStatus::kWrongPassPhrase, 0};
         case ProtectedStatus::kIntegrityFailed: return {PgpReadStatus::kIntegrityFailed, 0};
     }
@@ -170,7 +175,8 @@ PgpReadOutcome ReadProtected(const Packets& packets, const KRIString& passPhrase
     switch (ReadContent(inner.Data(), inner.Size(), options.outputLimit, result, algorithm)) {
         case ContentStatus::kOk: return {PgpReadStatus::kOk, 0};
         case ContentStatus::kDamaged: return {PgpReadStatus::kDamaged, 0};
-        case ContentStatus::kUnsupportedCompression: return {PgpReadStatus::kUnsupportedCompression, algorithm};
+        case ContentStatus::kUnsupportedCompression:
+            return {PgpReadStatus::kUnsupportedCompression, algorithm};
         case ContentStatus::kTooLarge: return {PgpReadStatus::kTooLarge, 0};
     }
     return {PgpReadStatus::kDamaged, 0};
@@ -209,8 +215,8 @@ KRIString PgpEncryptPackets(const KRIBuffer& packets, const KRIString& passPhras
     return ArmorWrite(ProtectedPackets(specifier, sealed), kArmorMessage, KRIString());
 }
 
-PgpReadOutcome PgpRead(const KRIString& armored, const KRIString& passPhrase, const PgpReadOptions& options,
-                       KRIBuffer& result) {
+PgpReadOutcome PgpRead(const KRIString& armored, const KRIString& passPhrase,
+                       const PgpReadOptions& options, KRIBuffer& result) {
     result.Resize(0);
     KRIBuffer message;
     ArmorRead(armored, message);

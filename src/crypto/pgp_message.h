@@ -97,8 +97,8 @@ struct PgpReadOutcome {
 
 // Sets result to the plaintext of the armored message under passPhrase; empties it on
 // any failure, which the outcome names.
-PgpReadOutcome PgpRead(const KRIString& armored, const KRIString& passPhrase, const PgpReadOptions& options,
-                       KRIBuffer& result);
+PgpReadOutcome PgpRead(const KRIString& armored, const KRIString& passPhrase,
+                       const PgpReadOptions& options, KRIBuffer& result);
 
 // PgpRead with the default options, the outcome dropped.
 void PgpDecrypt(const KRIString& armored, const KRIString& passPhrase, KRIBuffer& result);

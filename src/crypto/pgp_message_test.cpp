@@ -101,11 +101,14 @@ TEST(PgpMessageTest, EmptyPlaintextDecryptsToNothing) {
 TEST(PgpMessageTest, PassPhrases) {
     const std::string nul("pass\0word", 9);
     EXPECT_EQ(Decrypt(Encrypt(Text("x"), ""), ""), Text("x       "));
-    EXPECT_EQ(Decrypt(StdString(PgpEncrypt(BufferOf("y"), TextOf(nul), "", true)), nul), Text("y       "));
-    EXPECT_EQ(Decrypt(StdString(PgpEncrypt(BufferOf("y"), TextOf(nul), "", true)), "pass"), Bytes());
+    EXPECT_EQ(Decrypt(StdString(PgpEncrypt(BufferOf("y"), TextOf(nul), "", true)), nul),
+              Text("y       "));
+    EXPECT_EQ(Decrypt(StdString(PgpEncrypt(BufferOf("y"), TextOf(nul), "", true)), "pass"),
+              Bytes());
     int accepted = 0;
     const std::string armored = Encrypt(Sample(24));
-    for (int i = 0; i < 200; ++i) accepted += !Decrypt(armored, "guess " + std::to_string(i)).empty();
+    for (int i = 0; i < 200; ++i)
+        accepted += !Decrypt(armored, "guess " + std::to_string(i)).empty();
     EXPECT_EQ(accepted, 0);
 }
 
@@ -133,24 +136,33 @@ TEST(PgpMessageTest, PacketLayouts) {
     const Case cases[] = {
         {"as written", good, hello},
         {"no marker", Concat({sessionKey, data}), hello},
-        {"other packets skipped", Concat({literal, sessionKey, FromHex("B4 02 AA BB"), data}), hello},
-        {"new-format data header", Concat({marker, sessionKey, FromHex("C9 12"), ciphertext}), hello},
-        {"new-format five-byte length", Concat({sessionKey, FromHex("C9 FF 00 00 00 12"), ciphertext}), hello},
-        {"old-format four-byte length", Concat({sessionKey, FromHex("A6 00 00 00 12"), ciphertext}), hello},
-        {"last data packet wins", Concat({sessionKey, FromHex("A5 00 12"), Sample(18), data}), hello},
+        {"other packets skipped", Concat({literal, sessionKey, FromHex("B4 02 AA BB"), data}),
+         hello},
+        {"new-format data header", Concat({marker, sessionKey, FromHex("C9 12"), ciphertext}),
+         hello},
+        {"new-format five-byte length",
+         Concat({sessionKey, FromHex("C9 FF 00 00 00 12"), ciphertext}), hello},
+        {"old-format four-byte length", Concat({sessionKey, FromHex("A6 00 00 00 12"), ciphertext}),
+         hello},
+        {"last data packet wins", Concat({sessionKey, FromHex("A5 00 12"), Sample(18), data}),
+         hello},
         {"last session key wins", Concat({otherCipher, sessionKey, data}), hello},
         {"last session key names another cipher", Concat({sessionKey, otherCipher, data}), {}},
         {"iterated and salted", Concat({marker, iterated, data}), {}},
         {"hash other than SHA-1", Concat({marker, md5, data}), {}},
         {"no session key", Concat({marker, data}), {}},
         {"no data", Concat({marker, sessionKey}), {}},
-        {"data of 10 bytes", Concat({sessionKey, FromHex("A5 00 0A"), Slice(ciphertext, 0, 10)}), {}},
+        {"data of 10 bytes",
+         Concat({sessionKey, FromHex("A5 00 0A"), Slice(ciphertext, 0, 10)}),
+         {}},
         {"indeterminate length", Concat({sessionKey, FromHex("A7"), ciphertext}), {}},
         {"partial body length", Concat({sessionKey, FromHex("C9 E1"), ciphertext}), {}},
         {"length past the data", Concat({sessionKey, FromHex("A5 00 13"), ciphertext}), {}},
         {"length 0xFFFFFFFF", Concat({sessionKey, FromHex("A6 FF FF FF FF"), ciphertext}), {}},
         {"session key cut off", Concat({FromHex("C3 05"), Slice(sessionKey, 2, 5), data}), {}},
-        {"packets nested in a literal", Concat({FromHex("CB 2B"), sessionKey, Slice(data, 0, 15)}), {}},
+        {"packets nested in a literal",
+         Concat({FromHex("CB 2B"), sessionKey, Slice(data, 0, 15)}),
+         {}},
         {"not a header", Concat({FromHex("00"), good}), {}},
         {"nothing", {}, {}},
     };
@@ -199,7 +211,8 @@ struct Read {
     Bytes result;
 };
 
-Read ReadWith(const std::string& armored, const std::string& passPhrase = "secret", bool requireIntegrity = false) {
+Read ReadWith(const std::string& armored, const std::string& passPhrase = "secret",
+              bool requireIntegrity = false) {
     KRIBuffer result = BufferOf("left over");
     PgpReadOptions options;
     options.requireIntegrity = requireIntegrity;
@@ -215,7 +228,8 @@ TEST(PgpMessageTest, ProtectedLayout) {
     EXPECT_EQ(Slice(packets, 0, 6), FromHex("C3 0D 04 09 03 08"));
     EXPECT_EQ(packets[14], 0xE0);
     EXPECT_EQ(Slice(packets, 15, 3), FromHex("D2 36 01"));
-    EXPECT_NE(Slice(Packets(EncryptProtected(Text("Hello"))), 6, 8), Slice(packets, 6, 8)) << "a new salt each time";
+    EXPECT_NE(Slice(Packets(EncryptProtected(Text("Hello"))), 6, 8), Slice(packets, 6, 8))
+        << "a new salt each time";
 }
 
 // Exactly the plaintext comes back, no padding, at sizes around the block and the
@@ -244,9 +258,10 @@ TEST(PgpMessageTest, ProtectedReadCases) {
     Bytes shortened(good.begin(), good.end() - 1);
     shortened[16] = static_cast<std::uint8_t>(body.size() - 1);
     // The same body in partial chunks of 32 and 16 bytes and a last one of 6.
-    const Bytes partial = Concat({sessionKey, FromHex("D2 E5"), Slice(body, 0, 32), FromHex("E4"), Slice(body, 32, 16),
-                                  FromHex("06"), Slice(body, 48)});
-    const Bytes publicKey = Concat({FromHex("C1 0C 03 01 02 03 04 05 06 07 08 01 AA BB"), Slice(good, 15)});
+    const Bytes partial = Concat({sessionKey, FromHex("D2 E5"), Slice(body, 0, 32), FromHex("E4"),
+                                  Slice(body, 32, 16), FromHex("06"), Slice(body, 48)});
+    const Bytes publicKey =
+        Concat({FromHex("C1 0C 03 01 02 03 04 05 06 07 08 01 AA BB"), Slice(good, 15)});
     const std::string seed = Encrypt(Text("Hello"));
     const Bytes hello = Text("Hello");
 
@@ -263,17 +278,24 @@ TEST(PgpMessageTest, ProtectedReadCases) {
         {"integrity required", armored, "secret", true, PgpReadStatus::kOk, 0},
         {"partial body lengths", Armor(partial), "secret", false, PgpReadStatus::kOk, 0},
         {"wrong pass phrase", armored, "Secret", false, PgpReadStatus::kWrongPassPhrase, 0},
-        {"a byte of the data changed", Armor(flipped), "secret", false, PgpReadStatus::kIntegrityFailed, 0},
-        {"detection code cut short", Armor(shortened), "secret", false, PgpReadStatus::kIntegrityFailed, 0},
-        {"data too short", Armor(Concat({sessionKey, FromHex("D2 05 01 AA BB CC DD")})), "secret", false,
-         PgpReadStatus::kDamaged, 0},
+        {"a byte of the data changed", Armor(flipped), "secret", false,
+         PgpReadStatus::kIntegrityFailed, 0},
+        {"detection code cut short", Armor(shortened), "secret", false,
+         PgpReadStatus::kIntegrityFailed, 0},
+        {"data too short", Armor(Concat({sessionKey, FromHex("D2 05 01 AA BB CC DD")})), "secret",
+         false, PgpReadStatus::kDamaged, 0},
         {"data cut off", Armor(changed(16, 0x40)), "secret", false, PgpReadStatus::kDamaged, 0},
-        {"cipher Twofish", Armor(changed(3, 10)), "secret", false, PgpReadStatus::kUnsupportedCipher, 10},
-        {"cipher IDEA", Armor(changed(3, 1)), "secret", false, PgpReadStatus::kUnsupportedCipher, 1},
+        {"cipher Twofish", Armor(changed(3, 10)), "secret", false,
+         PgpReadStatus::kUnsupportedCipher, 10},
+        {"cipher IDEA", Armor(changed(3, 1)), "secret", false, PgpReadStatus::kUnsupportedCipher,
+         1},
         {"hash MD5", Armor(changed(5, 1)), "secret", false, PgpReadStatus::kUnsupportedHash, 1},
-        {"string-to-key type 101", Armor(changed(4, 101)), "secret", false, PgpReadStatus::kUnsupportedKeyForm, 101},
-        {"data version 2", Armor(changed(17, 2)), "secret", false, PgpReadStatus::kUnsupportedVersion, 2},
-        {"for a public key", Armor(publicKey), "secret", false, PgpReadStatus::kNotForPassPhrase, 0},
+        {"string-to-key type 101", Armor(changed(4, 101)), "secret", false,
+         PgpReadStatus::kUnsupportedKeyForm, 101},
+        {"data version 2", Armor(changed(17, 2)), "secret", false,
+         PgpReadStatus::kUnsupportedVersion, 2},
+        {"for a public key", Armor(publicKey), "secret", false, PgpReadStatus::kNotForPassPhrase,
+         0},
         {"seed message, integrity required", seed, "secret", true, PgpReadStatus::kNotProtected, 0},
         {"seed message, wrong pass phrase", seed, "wrong", false, PgpReadStatus::kNothing, 0},
         {"no message", "Hello", "secret", false, PgpReadStatus::kNothing, 0},
@@ -300,7 +322,9 @@ TEST(PgpMessageTest, EveryChangedDataByteIsRefused) {
 
 // --- What protected data may hold ---
 
-Bytes Literal(const std::string& text) { return BytesOf(LiteralPacket(BytesOf(text).data(), text.size())); }
+Bytes Literal(const std::string& text) {
+    return BytesOf(LiteralPacket(BytesOf(text).data(), text.size()));
+}
 
 Bytes Compressed(std::uint8_t algorithm, const Bytes& payload) {
     Bytes packet(6);
@@ -315,19 +339,23 @@ Bytes Compressed(std::uint8_t algorithm, const Bytes& payload) {
 Bytes Stored(const Bytes& data) {
     const auto n = static_cast<std::uint16_t>(data.size());
     const auto complement = static_cast<std::uint16_t>(~n);
-    return Concat({{0x01, std::uint8_t(n), std::uint8_t(n >> 8), std::uint8_t(complement), std::uint8_t(complement >> 8)},
+    return Concat({{0x01, std::uint8_t(n), std::uint8_t(n >> 8), std::uint8_t(complement),
+                    std::uint8_t(complement >> 8)},
                    data});
 }
 
 Bytes Zlib(const Bytes& data, std::uint32_t change = 0) {
     const std::uint32_t adler = Adler32(1, data.data(), data.size()) ^ change;
-    return Concat({FromHex("78 01"), Stored(data),
-                   {std::uint8_t(adler >> 24), std::uint8_t(adler >> 16), std::uint8_t(adler >> 8), std::uint8_t(adler)}});
+    return Concat({FromHex("78 01"),
+                   Stored(data),
+                   {std::uint8_t(adler >> 24), std::uint8_t(adler >> 16), std::uint8_t(adler >> 8),
+                    std::uint8_t(adler)}});
 }
 
 TEST(PgpMessageTest, ProtectedContents) {
     const Bytes hello = Literal("Hello");
-    const Bytes textLiteral = Concat({FromHex("CB 10 74 05"), Text("a.txt"), FromHex("65 00 00 01"), Text("Hello")});
+    const Bytes textLiteral =
+        Concat({FromHex("CB 10 74 05"), Text("a.txt"), FromHex("65 00 00 01"), Text("Hello")});
     const Bytes onePass = FromHex("C4 0D 03 00 08 01 11 22 33 44 55 66 77 88 01");
     const Bytes signature = FromHex("C2 04 04 00 08 01");
     // Zeros past the 64 MiB limit, compressed once (424 KB), and once more (about 2.7 KB).
@@ -349,13 +377,18 @@ TEST(PgpMessageTest, ProtectedContents) {
         {"ZLIB", Compressed(kCompressionZlib, Zlib(hello)), PgpReadStatus::kOk, 0},
         {"signed", Concat({onePass, hello, signature}), PgpReadStatus::kOk, 0},
         {"marker first", Concat({FromHex("CA 03 50 47 50"), hello}), PgpReadStatus::kOk, 0},
-        {"compressed twice", Compressed(kCompressionNone, Compressed(kCompressionZip, Stored(hello))),
+        {"compressed twice",
+         Compressed(kCompressionNone, Compressed(kCompressionZip, Stored(hello))),
          PgpReadStatus::kOk, 0},
-        {"compressed three times", Compressed(kCompressionNone, Compressed(kCompressionNone, Compressed(0, hello))),
+        {"compressed three times",
+         Compressed(kCompressionNone, Compressed(kCompressionNone, Compressed(0, hello))),
          PgpReadStatus::kDamaged, 0},
-        {"ZLIB checksum wrong", Compressed(kCompressionZlib, Zlib(hello, 1)), PgpReadStatus::kDamaged, 0},
-        {"ZIP stream broken", Compressed(kCompressionZip, FromHex("07")), PgpReadStatus::kDamaged, 0},
-        {"BZip2", Compressed(kCompressionBzip2, FromHex("42 5A 68")), PgpReadStatus::kUnsupportedCompression, 3},
+        {"ZLIB checksum wrong", Compressed(kCompressionZlib, Zlib(hello, 1)),
+         PgpReadStatus::kDamaged, 0},
+        {"ZIP stream broken", Compressed(kCompressionZip, FromHex("07")), PgpReadStatus::kDamaged,
+         0},
+        {"BZip2", Compressed(kCompressionBzip2, FromHex("42 5A 68")),
+         PgpReadStatus::kUnsupportedCompression, 3},
         {"compression 110", Compressed(110, hello), PgpReadStatus::kUnsupportedCompression, 110},
         {"no literal", FromHex("CA 03 50 47 50"), PgpReadStatus::kDamaged, 0},
         {"nothing at all", {}, PgpReadStatus::kDamaged, 0},

@@ -10,7 +10,8 @@ namespace {
 // A new-format body length at p (section 4.2.2): one byte below 192, two bytes from 192
 // to 223, 255 and four bytes, or a partial length 2^(b & 31) from 224 to 254. Returns the
 // bytes it takes, or 0 when they run past available.
-std::uint32_t ReadNewLength(const std::uint8_t* p, std::size_t available, std::uint32_t& length, bool& partial) {
+std::uint32_t ReadNewLength(const std::uint8_t* p, std::size_t available, std::uint32_t& length,
+                            bool& partial) {
     if (available < 1) return 0;
     const std::uint8_t b1 = p[0];
     partial = false;
@@ -40,7 +41,8 @@ std::uint8_t KnownTag(std::uint32_t tag) {
 
 }  // namespace
 
-bool ReadHeader(const std::uint8_t* data, std::size_t size, std::size_t position, PacketHeader& header) {
+bool ReadHeader(const std::uint8_t* data, std::size_t size, std::size_t position,
+                PacketHeader& header) {
     if (position >= size) return false;
     const std::uint8_t* p = data + position;
     const std::size_t available = size - position;
@@ -69,8 +71,8 @@ bool ReadHeader(const std::uint8_t* data, std::size_t size, std::size_t position
     return true;
 }
 
-bool ReadBody(const std::uint8_t* data, std::size_t size, std::size_t& position, const PacketHeader& header,
-              KRIBuffer& body) {
+bool ReadBody(const std::uint8_t* data, std::size_t size, std::size_t& position,
+              const PacketHeader& header, KRIBuffer& body) {
     std::size_t at = position + header.size;
     if (header.form == BodyForm::kIndeterminate) {
         body.Resize(static_cast<std::uint32_t>(size - at));
@@ -108,7 +110,9 @@ bool ReadBody(const std::uint8_t* data, std::size_t size, std::size_t& position,
     return true;
 }
 
-std::uint32_t NewHeaderSize(std::uint32_t length) { return length < 192 ? 2 : length < 8384 ? 3 : 6; }
+std::uint32_t NewHeaderSize(std::uint32_t length) {
+    return length < 192 ? 2 : length < 8384 ? 3 : 6;
+}
 
 std::uint8_t* WriteNewHeader(std::uint8_t* out, std::uint8_t tag, std::uint32_t length) {
     *out++ = static_cast<std::uint8_t>(0xC0 | tag);
@@ -129,7 +133,9 @@ std::uint8_t* WriteNewHeader(std::uint8_t* out, std::uint8_t tag, std::uint32_t 
 std::uint32_t ReadPacketHeader(const KRIBuffer& data, std::uint32_t& position, std::uint8_t& tag,
                                std::uint32_t& length) {
     PacketHeader header;
-    if (!ReadHeader(data.Data(), data.Size(), position, header) || header.form == BodyForm::kPartial) return 0;
+    if (!ReadHeader(data.Data(), data.Size(), position, header) ||
+        header.form == BodyForm::kPartial)
+        return 0;
     tag = KnownTag(header.tag);
     length = header.length;
     position += header.size;

@@ -40,13 +40,14 @@ struct PacketHeader {
 
 // Reads the header at position of the size bytes at data. False when there is none: not
 // a header byte, or the header cut off.
-bool ReadHeader(const std::uint8_t* data, std::size_t size, std::size_t position, PacketHeader& header);
+bool ReadHeader(const std::uint8_t* data, std::size_t size, std::size_t position,
+                PacketHeader& header);
 
 // Reads the body that follows a header read at position into body, the chunks of a
 // partial body joined, and moves position past it. False, leaving position, when the
 // body or a chunk's length runs past the data.
-bool ReadBody(const std::uint8_t* data, std::size_t size, std::size_t& position, const PacketHeader& header,
-              KRIBuffer& body);
+bool ReadBody(const std::uint8_t* data, std::size_t size, std::size_t& position,
+              const PacketHeader& header, KRIBuffer& body);
 
 // The size of a new-format header for a body of length bytes, and the header written at
 // out; returns the byte after it.

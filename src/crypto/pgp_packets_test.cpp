@@ -69,7 +69,8 @@ TEST(PgpPacketsTest, ReadBodyForms) {
         {"new, fixed", FromHex("CB 03 61 62 63 FF"), true, 11, FromHex("61 62 63"), 5},
         {"new, tag 18 kept", FromHex("D2 01 01"), true, 18, FromHex("01"), 3},
         {"old, fixed", FromHex("AC 02 61 62"), true, 11, FromHex("61 62"), 4},
-        {"old, indeterminate runs to the end", FromHex("A3 01 02 03"), true, 8, FromHex("01 02 03"), 4},
+        {"old, indeterminate runs to the end", FromHex("A3 01 02 03"), true, 8, FromHex("01 02 03"),
+         4},
         {"partial 2, then 1", FromHex("CB E1 61 62 01 63"), true, 11, FromHex("61 62 63"), 6},
         {"partial 1, 1, then 0", FromHex("CB E0 61 E0 62 00"), true, 11, FromHex("61 62"), 6},
         {"partial, then a two-byte length", Bytes(), true, 11, Bytes(), 0},
@@ -113,8 +114,12 @@ TEST(PgpPacketsTest, NewHeadersAtEachLengthForm) {
         std::uint32_t length;
         const char* header;
     };
-    const Case cases[] = {{0, "CB 00"},        {191, "CB BF"},          {192, "CB C0 00"},
-                          {8383, "CB DF FF"},  {8384, "CB FF 00 00 20 C0"}, {0x01020304, "CB FF 01 02 03 04"}};
+    const Case cases[] = {{0, "CB 00"},
+                          {191, "CB BF"},
+                          {192, "CB C0 00"},
+                          {8383, "CB DF FF"},
+                          {8384, "CB FF 00 00 20 C0"},
+                          {0x01020304, "CB FF 01 02 03 04"}};
     for (const Case& c : cases) {
         std::uint8_t out[6];
         std::uint8_t* end = WriteNewHeader(out, kTagLiteralData, c.length);

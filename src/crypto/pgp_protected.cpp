@@ -17,8 +17,8 @@ constexpr std::size_t kCodePacketSize = 2 + kSha1DigestSize;
 
 }  // namespace
 
-ProtectedStatus OpenProtectedData(const KRIBuffer& body, std::uint8_t cipher, const std::uint8_t* key,
-                                  KRIBuffer& packets) {
+ProtectedStatus OpenProtectedData(const KRIBuffer& body, std::uint8_t cipher,
+                                  const std::uint8_t* key, KRIBuffer& packets) {
     if (body.Size() < 1) return ProtectedStatus::kDamaged;
     if (body.ByteAt(0) != kVersion) return ProtectedStatus::kUnsupportedVersion;
     const std::size_t block = PgpCipher::BlockSize(cipher);
@@ -44,7 +44,8 @@ ProtectedStatus OpenProtectedData(const KRIBuffer& body, std::uint8_t cipher, co
     return ProtectedStatus::kOk;
 }
 
-bool SealProtectedData(const KRIBuffer& packets, std::uint8_t cipher, const std::uint8_t* key, KRIBuffer& body) {
+bool SealProtectedData(const KRIBuffer& packets, std::uint8_t cipher, const std::uint8_t* key,
+                       KRIBuffer& body) {
     const std::size_t block = PgpCipher::BlockSize(cipher);
     const std::size_t size = block + 2 + packets.Size() + kCodePacketSize;
     if (size >= UINT32_MAX) throw KRIObject::MemoryAllocationFailure();

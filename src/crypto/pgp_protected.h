@@ -26,11 +26,12 @@ enum class ProtectedStatus {
 
 // Decrypts body under the cipher and key (PgpCipher::KeySize(cipher) bytes; the cipher
 // one PgpCipher has) and sets packets to what lies between prefix and code.
-ProtectedStatus OpenProtectedData(const KRIBuffer& body, std::uint8_t cipher, const std::uint8_t* key,
-                                  KRIBuffer& packets);
+ProtectedStatus OpenProtectedData(const KRIBuffer& body, std::uint8_t cipher,
+                                  const std::uint8_t* key, KRIBuffer& packets);
 
 // The body that protects packets under the cipher and key, its prefix from the operating
 // system's random source. False, leaving body alone, when that source fails.
-bool SealProtectedData(const KRIBuffer& packets, std::uint8_t cipher, const std::uint8_t* key, KRIBuffer& body);
+bool SealProtectedData(const KRIBuffer& packets, std::uint8_t cipher, const std::uint8_t* key,
+                       KRIBuffer& body);
 
 }  // namespace kri

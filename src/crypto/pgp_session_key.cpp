@@ -17,7 +17,8 @@ bool ReadSessionKeyPacket(const KRIBuffer& data, std::uint32_t& position, std::u
     read.algorithm = p[1];
     read.specifier = p[2];
     std::uint32_t used = 3;
-    if (read.specifier == kS2kSimple || read.specifier == kS2kSalted || read.specifier == kS2kIteratedSalted) {
+    if (read.specifier == kS2kSimple || read.specifier == kS2kSalted ||
+        read.specifier == kS2kIteratedSalted) {
         // A hash byte, the salt for types 1 and 3, the count for type 3 (section 3.7.1).
         const bool salted = read.specifier != kS2kSimple;
         const bool counted = read.specifier == kS2kIteratedSalted;
@@ -50,8 +51,8 @@ S2kSpecifier SpecifierOf(const SessionKeyFields& fields) {
     return specifier;
 }
 
-SessionKeyStatus MessageKey(const SessionKeyFields& fields, const KRIString& passPhrase, std::uint8_t& cipher,
-                            std::uint8_t key[kLargestCipherKey]) {
+SessionKeyStatus MessageKey(const SessionKeyFields& fields, const KRIString& passPhrase,
+                            std::uint8_t& cipher, std::uint8_t key[kLargestCipherKey]) {
     const S2kSpecifier specifier = SpecifierOf(fields);
     if (!S2kSupported(specifier)) return SessionKeyStatus::kUnsupportedSpecifier;
     cipher = fields.algorithm;
@@ -67,7 +68,8 @@ SessionKeyStatus MessageKey(const SessionKeyFields& fields, const KRIString& pas
     SecureWipe(key, kLargestCipherKey);
     const std::uint8_t dataCipher = session.ByteAt(0);
     const std::size_t dataKeySize = PgpCipher::KeySize(dataCipher);
-    if (dataKeySize == 0 || session.Size() != 1 + dataKeySize) return SessionKeyStatus::kWrongPassPhrase;
+    if (dataKeySize == 0 || session.Size() != 1 + dataKeySize)
+        return SessionKeyStatus::kWrongPassPhrase;
     cipher = dataCipher;
     std::memcpy(key, session.Data() + 1, dataKeySize);
     return SessionKeyStatus::kOk;

@@ -46,7 +46,7 @@ enum class SessionKeyStatus {
 
 // The key of the data and its cipher: the pass phrase's key for the packet's cipher, or
 // the session key it decrypts. key receives PgpCipher::KeySize(cipher) bytes.
-SessionKeyStatus MessageKey(const SessionKeyFields& fields, const KRIString& passPhrase, std::uint8_t& cipher,
-                            std::uint8_t key[kLargestCipherKey]);
+SessionKeyStatus MessageKey(const SessionKeyFields& fields, const KRIString& passPhrase,
+                            std::uint8_t& cipher, std::uint8_t key[kLargestCipherKey]);
 
 }  // namespace kri

@@ -18,8 +18,9 @@ std::uint32_t MinimalStandardStep(std::uint32_t x) {
 std::uint32_t ClockSeed() {
     const platform::LocalTime now = platform::CurrentClock().Now();
     char timestamp[32];
-    const int length = std::snprintf(timestamp, sizeof timestamp, "%d%02d%02d%02d%02d%02d", now.year,
-                                     now.month, now.day, now.hour, now.minute, now.second);
+    const int length =
+        std::snprintf(timestamp, sizeof timestamp, "%d%02d%02d%02d%02d%02d", now.year, now.month,
+                      now.day, now.hour, now.minute, now.second);
     return TextHashCaseless(timestamp, static_cast<std::size_t>(length));
 }
 

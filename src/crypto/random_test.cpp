@@ -41,7 +41,8 @@ TEST(RandomGeneratorTest, SequencesFromFixedSeeds) {
     for (const Case& c : cases) {
         KRIRandom random(c.seed);
         const std::vector<std::uint32_t> words = Draw(random, 1000);
-        for (int i = 0; i < 4; ++i) EXPECT_EQ(words[i], c.first[i]) << "seed " << c.seed << " word " << i;
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(words[i], c.first[i]) << "seed " << c.seed << " word " << i;
         EXPECT_EQ(words[249], c.word250) << "seed " << c.seed;
         EXPECT_EQ(words[999], c.word1000) << "seed " << c.seed;
     }

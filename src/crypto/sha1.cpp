@@ -5,7 +5,8 @@
 namespace kri {
 namespace {
 
-constexpr std::uint32_t kInitial[5] = {0x67452301u, 0xEFCDAB89u, 0x98BADCFEu, 0x10325476u, 0xC3D2E1F0u};
+constexpr std::uint32_t kInitial[5] = {0x67452301u, 0xEFCDAB89u, 0x98BADCFEu, 0x10325476u,
+                                       0xC3D2E1F0u};
 
 Sha1BlockFunction BlocksOf(Sha1Engine engine) {
     return engine == Sha1Engine::kShaExtensions ? Sha1ShaExtensionBlocks() : &Sha1BlocksPortable;

@@ -23,7 +23,8 @@ void CompressBlock(std::uint32_t state[5], const std::uint8_t* block) {
     std::uint32_t a = state[0], b = state[1], c = state[2], d = state[3], e = state[4];
     for (int t = 0; t < 80; ++t) {
         if (t >= 16) {
-            w[t & 15] = std::rotl(w[(t - 3) & 15] ^ w[(t - 8) & 15] ^ w[(t - 14) & 15] ^ w[t & 15], 1);
+            w[t & 15] =
+                std::rotl(w[(t - 3) & 15] ^ w[(t - 8) & 15] ^ w[(t - 14) & 15] ^ w[t & 15], 1);
         }
         const std::uint32_t next = std::rotl(a, 5) + StepFunction(t, b, c, d) + e + w[t & 15];
         e = d;

@@ -55,10 +55,12 @@ TEST_P(Sha1EngineTest, KnownAnswers) {
 TEST(Sha1Test, ShaExtensionsAgreeWithPortableAtEveryLength) {
     if (!Sha1EngineAvailable(Sha1Engine::kShaExtensions)) GTEST_SKIP() << "no SHA extensions";
     std::vector<std::uint8_t> input(1 + 300);
-    for (std::size_t i = 0; i < input.size(); ++i) input[i] = static_cast<std::uint8_t>(i * 131 + 7);
+    for (std::size_t i = 0; i < input.size(); ++i)
+        input[i] = static_cast<std::uint8_t>(i * 131 + 7);
     for (std::size_t n = 0; n <= 300; ++n) {
         std::vector<std::uint8_t> prefix(input.begin(), input.begin() + 1 + n);
-        EXPECT_EQ(DigestHex(Sha1Engine::kShaExtensions, prefix, 1), DigestHex(Sha1Engine::kPortable, prefix, 1))
+        EXPECT_EQ(DigestHex(Sha1Engine::kShaExtensions, prefix, 1),
+                  DigestHex(Sha1Engine::kPortable, prefix, 1))
             << "length " << n;
     }
 }
@@ -66,7 +68,8 @@ TEST(Sha1Test, ShaExtensionsAgreeWithPortableAtEveryLength) {
 INSTANTIATE_TEST_SUITE_P(Engines, Sha1EngineTest,
                          ::testing::Values(Sha1Engine::kPortable, Sha1Engine::kShaExtensions),
                          [](const ::testing::TestParamInfo<Sha1Engine>& info) {
-                             return info.param == Sha1Engine::kPortable ? "Portable" : "ShaExtensions";
+                             return info.param == Sha1Engine::kPortable ? "Portable"
+                                                                        : "ShaExtensions";
                          });
 
 TEST(Sha1Test, DefaultEngineGivesTheKnownAnswers) {

@@ -16,7 +16,8 @@ constexpr std::uint32_t kSha224Initial[8] = {
 };
 
 Sha256BlockFunction BlocksOf(Sha256Engine engine) {
-    return engine == Sha256Engine::kShaExtensions ? Sha256ShaExtensionBlocks() : &Sha256BlocksPortable;
+    return engine == Sha256Engine::kShaExtensions ? Sha256ShaExtensionBlocks()
+                                                  : &Sha256BlocksPortable;
 }
 
 Sha256BlockFunction BestBlocks() {

@@ -11,7 +11,8 @@
 
 namespace kri {
 
-using Sha256BlockFunction = void (*)(std::uint32_t state[8], const std::uint8_t* blocks, std::size_t count);
+using Sha256BlockFunction = void (*)(std::uint32_t state[8], const std::uint8_t* blocks,
+                                     std::size_t count);
 
 extern const std::uint32_t kSha256RoundConstants[64];
 

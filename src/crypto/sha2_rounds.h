@@ -24,9 +24,11 @@ void Sha2Compress(typename Traits::Word state[8], const std::uint8_t* block) {
 #pragma GCC unroll 80
     for (int t = 0; t < Traits::kRounds; ++t) {
         if (t >= 16) {
-            w[t & 15] += Traits::Small0(w[(t - 15) & 15]) + w[(t - 7) & 15] + Traits::Small1(w[(t - 2) & 15]);
+            w[t & 15] += Traits::Small0(w[(t - 15) & 15]) + w[(t - 7) & 15] +
+                         Traits::Small1(w[(t - 2) & 15]);
         }
-        const Word t1 = h + Traits::Sum1(e) + ((e & f) ^ (~e & g)) + Traits::kConstants[t] + w[t & 15];
+        const Word t1 =
+            h + Traits::Sum1(e) + ((e & f) ^ (~e & g)) + Traits::kConstants[t] + w[t & 15];
         const Word t2 = Traits::Sum0(a) + ((a & b) ^ (a & c) ^ (b & c));
         h = g;
         g = f;

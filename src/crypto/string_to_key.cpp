@@ -9,8 +9,8 @@ namespace {
 
 // Feeds the hash `total` bytes of salt and pass phrase repeated. The repetition is laid
 // out once in a window of whole repeats, about 4 KiB, which is hashed again and again.
-void HashRepeated(PgpHash& hash, const std::uint8_t* salt, std::size_t saltSize, const KRIString& passPhrase,
-                  std::uint64_t total) {
+void HashRepeated(PgpHash& hash, const std::uint8_t* salt, std::size_t saltSize,
+                  const KRIString& passPhrase, std::uint64_t total) {
     const std::size_t unit = saltSize + passPhrase.Length();
     if (unit == 0) return;
     const std::size_t repeats = unit >= 4096 ? 1 : (4096 + unit - 1) / unit;
@@ -19,9 +19,11 @@ void HashRepeated(PgpHash& hash, const std::uint8_t* salt, std::size_t saltSize,
     for (std::size_t r = 0; r < repeats; ++r) {
         std::uint8_t* at = window.Data() + r * unit;
         if (saltSize > 0) std::memcpy(at, salt, saltSize);
-        if (passPhrase.Length() > 0) std::memcpy(at + saltSize, passPhrase.CStr(), passPhrase.Length());
+        if (passPhrase.Length() > 0)
+            std::memcpy(at + saltSize, passPhrase.CStr(), passPhrase.Length());
     }
-    for (; total >= window.Size(); total -= window.Size()) hash.Update(window.Data(), window.Size());
+    for (; total >= window.Size(); total -= window.Size())
+        hash.Update(window.Data(), window.Size());
     hash.Update(window.Data(), static_cast<std::size_t>(total));
 }
 
@@ -50,7 +52,8 @@ void DeriveKey(const S2kSpecifier& specifier, const KRIString& passPhrase, std::
         hash.Update(zeros, preload);
         HashRepeated(hash, specifier.salt, saltSize, passPhrase, total);
         hash.Finish(digest);
-        const std::size_t take = keySize - done < hash.DigestSize() ? keySize - done : hash.DigestSize();
+        const std::size_t take =
+            keySize - done < hash.DigestSize() ? keySize - done : hash.DigestSize();
         std::memcpy(key + done, digest, take);
         done += take;
     }

@@ -74,7 +74,8 @@ TEST(StringToKeyTest, DeriveKeyKnownAnswers) {
         const char* key;
     };
     const Case cases[] = {
-        {"simple SHA-1, 16 bytes", 0, kHashSha1, 0x00, "hello", 16, "AAF4C61DDCC5E8A2DABEDE0F3B482CD9"},
+        {"simple SHA-1, 16 bytes", 0, kHashSha1, 0x00, "hello", 16,
+         "AAF4C61DDCC5E8A2DABEDE0F3B482CD9"},
         {"salted SHA-256, 32 bytes", 1, kHashSha256, 0x00, "hello", 32,
          "EF1DA44B3E4601A05D00902A4F73ABFCDAA70FF7B246CCCC004E749CC1537EF6"},
         {"iterated SHA-1, 32 bytes: two hashes", 3, kHashSha1, 0x60, "hello", 32,
@@ -83,12 +84,14 @@ TEST(StringToKeyTest, DeriveKeyKnownAnswers) {
          "0696DA9E290CB3FABC5C94F297D2E5F66207892FC49FA3BAD236D05B7E5F0D39"},
         {"iterated, count below the input", 3, kHashSha256, 0x00, std::string(2000, 'x'), 32,
          "56712D67C897105CFF414133AC359182A5687713A8C2EA79ACDD937394ADE395"},
-        {"iterated SHA-512, 24 bytes", 3, kHashSha512, 0x10, "pw", 24, "CC9CBBA17E57683C94FD455C1BAA33CC31075FD1CD8B688D"},
+        {"iterated SHA-512, 24 bytes", 3, kHashSha512, 0x10, "pw", 24,
+         "CC9CBBA17E57683C94FD455C1BAA33CC31075FD1CD8B688D"},
         {"iterated SHA-384", 3, kHashSha384, 0x11, "pw", 32,
          "21523480922495ACF1249B7CAA04D666571AC5605A9FFCA389FF1A064A309815"},
         {"iterated SHA-224, 32 bytes: two hashes", 3, kHashSha224, 0x12, "", 32,
          "4689BC866020B3EB9059E236E6AA255AE3FD90CCF398EA8E85F1F7D9B7300635"},
-        {"empty pass phrase, simple", 0, kHashSha256, 0x00, "", 16, "E3B0C44298FC1C149AFBF4C8996FB924"},
+        {"empty pass phrase, simple", 0, kHashSha256, 0x00, "", 16,
+         "E3B0C44298FC1C149AFBF4C8996FB924"},
         {"largest count", 3, kHashSha1, 0xFF, "max", 8, "B3DF73ABAEDED700"},
     };
     for (const Case& c : cases) {

@@ -21,7 +21,8 @@ std::uint32_t Adler32(std::uint32_t adler, const std::uint8_t* data, std::size_t
     return (b << 16) | a;
 }
 
-InflateStatus InflateZlib(const std::uint8_t* in, std::size_t n, std::size_t limit, KRIBuffer& out) {
+InflateStatus InflateZlib(const std::uint8_t* in, std::size_t n, std::size_t limit,
+                          KRIBuffer& out) {
     out.Resize(0);
     // CMF: method 8 (deflate) in the low four bits, the window's log2 minus 8 above;
     // FLG: the preset-dictionary bit 5, and check bits making CMF * 256 + FLG divisible by 31.
@@ -35,9 +36,11 @@ InflateStatus InflateZlib(const std::uint8_t* in, std::size_t n, std::size_t lim
     if (status != InflateStatus::kOk) return status;
     const std::uint8_t* check = in + 2 + consumed;
     if (n - 2 - consumed < 4) return InflateStatus::kDamaged;
-    const std::uint32_t expected = (std::uint32_t(check[0]) << 24) | (std::uint32_t(check[1]) << 16) |
+    const std::uint32_t expected = (std::uint32_t(check[0]) << 24) |
+                                   (std::uint32_t(check[1]) << 16) |
                                    (std::uint32_t(check[2]) << 8) | check[3];
-    return Adler32(1, out.Data(), out.Size()) == expected ? InflateStatus::kOk : InflateStatus::kDamaged;
+    return Adler32(1, out.Data(), out.Size()) == expected ? InflateStatus::kOk
+                                                          : InflateStatus::kDamaged;
 }
 
 }  // namespace kri

@@ -37,7 +37,8 @@ void DateFromDayNumber(std::uint32_t dayNumber, std::uint8_t& month, std::uint8_
 
 std::uint8_t DayOfWeek(std::uint32_t dayNumber) { return std::uint8_t((dayNumber + 2) % 7 + 1); }
 
-std::uint16_t DayOfYear(std::uint8_t month, std::uint8_t day, std::uint16_t year, std::uint8_t* week) {
+std::uint16_t DayOfYear(std::uint8_t month, std::uint8_t day, std::uint16_t year,
+                        std::uint8_t* week) {
     std::uint32_t ordinal = day;
     for (unsigned m = 1; m < month; ++m) ordinal += DaysInMonth(std::uint8_t(m), year);
     if (week) *week = std::uint8_t((ordinal - 1) / 7 + 1);
@@ -51,13 +52,16 @@ std::uint8_t DaysInMonth(std::uint8_t month, std::uint16_t year) {
     return kDays[month - 1];
 }
 
-bool IsLeapYear(std::uint16_t year) { return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0); }
+bool IsLeapYear(std::uint16_t year) {
+    return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
+}
 
 std::int32_t SecondsFromTime(std::uint8_t hour, std::uint8_t minute, std::uint8_t second) {
     return 3600 * hour + 60 * minute + second;
 }
 
-void TimeFromSeconds(std::int32_t seconds, std::uint8_t& hour, std::uint8_t& minute, std::uint8_t& second) {
+void TimeFromSeconds(std::int32_t seconds, std::uint8_t& hour, std::uint8_t& minute,
+                     std::uint8_t& second) {
     hour = std::uint8_t(seconds / 3600);
     minute = std::uint8_t((seconds - 3600 * (seconds / 3600)) / 60);
     second = std::uint8_t(seconds % 60);

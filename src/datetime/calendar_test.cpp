@@ -23,7 +23,9 @@ TEST(DayNumberFromDate, KnownDates) {
     };
     for (const Case& c : cases) {
         const Date& d = c.date;
-        EXPECT_EQ(DayNumberFromDate(std::uint8_t(d.month), std::uint8_t(d.day), std::uint16_t(d.year)), c.expected)
+        EXPECT_EQ(
+            DayNumberFromDate(std::uint8_t(d.month), std::uint8_t(d.day), std::uint16_t(d.year)),
+            c.expected)
             << d.month << "/" << d.day << "/" << d.year;
     }
 }
@@ -43,7 +45,8 @@ TEST(DayNumberFromDate, ValuesOutsideTheCalendarCountOn) {
     };
     for (const Case& c : cases) {
         const auto number = [](const Date& d) {
-            return DayNumberFromDate(std::uint8_t(d.month), std::uint8_t(d.day), std::uint16_t(d.year));
+            return DayNumberFromDate(std::uint8_t(d.month), std::uint8_t(d.day),
+                                     std::uint16_t(d.year));
         };
         EXPECT_EQ(number(c.given), number(c.same)) << c.name;
     }
@@ -53,9 +56,12 @@ TEST(DateFromDayNumber, InvertsEveryDayFrom1600To2400) {
     std::uint32_t expected = DayNumberFromDate(1, 1, 1600);
     for (unsigned year = 1600; year <= 2400; ++year) {
         for (unsigned month = 1; month <= 12; ++month) {
-            for (unsigned day = 1; day <= DaysInMonth(std::uint8_t(month), std::uint16_t(year)); ++day) {
-                const std::uint32_t n = DayNumberFromDate(std::uint8_t(month), std::uint8_t(day), std::uint16_t(year));
-                ASSERT_EQ(n, expected) << month << "/" << day << "/" << year << " is not the next day";
+            for (unsigned day = 1; day <= DaysInMonth(std::uint8_t(month), std::uint16_t(year));
+                 ++day) {
+                const std::uint32_t n =
+                    DayNumberFromDate(std::uint8_t(month), std::uint8_t(day), std::uint16_t(year));
+                ASSERT_EQ(n, expected)
+                    << month << "/" << day << "/" << year << " is not the next day";
                 std::uint8_t m, d;
                 std::uint16_t y;
                 DateFromDayNumber(n, m, d, y);
@@ -71,15 +77,18 @@ TEST(DateFromDayNumber, FirstAndLastDayOfEveryYear) {
         for (const Date& date : {Date{1, 1, year}, Date{12, 31, year}}) {
             std::uint8_t m, d;
             std::uint16_t y;
-            DateFromDayNumber(DayNumberFromDate(std::uint8_t(date.month), std::uint8_t(date.day), std::uint16_t(year)),
+            DateFromDayNumber(DayNumberFromDate(std::uint8_t(date.month), std::uint8_t(date.day),
+                                                std::uint16_t(year)),
                               m, d, y);
-            ASSERT_TRUE(m == date.month && d == date.day && y == year) << date.month << "/" << date.day << "/" << year;
+            ASSERT_TRUE(m == date.month && d == date.day && y == year)
+                << date.month << "/" << date.day << "/" << year;
         }
     }
 }
 
 TEST(DateFromDayNumber, DefinedNearThe32BitLimits) {
-    for (const std::uint32_t n : {0u, 1u, 0x7FFFFFFFu, 0x80000000u, 0xFFFFFFFFu - 68570u, 0xFFFFFFFFu}) {
+    for (const std::uint32_t n :
+         {0u, 1u, 0x7FFFFFFFu, 0x80000000u, 0xFFFFFFFFu - 68570u, 0xFFFFFFFFu}) {
         std::uint8_t m, d;
         std::uint16_t y;
         DateFromDayNumber(n, m, d, y);
@@ -111,14 +120,16 @@ TEST(DayOfYear, Table) {
         std::uint8_t week;
     };
     const Case cases[] = {
-        {{12, 31, 2000}, 366, 53}, {{3, 1, 2000}, 61, 9},  {{1, 7, 2001}, 7, 1},   {{1, 8, 2001}, 8, 2},
-        {{12, 31, 2001}, 365, 53}, {{3, 1, 1900}, 60, 9},  {{1, 1, 2001}, 1, 1},   {{0, 5, 2001}, 5, 1},
-        {{13, 1, 2001}, 366, 53},
+        {{12, 31, 2000}, 366, 53}, {{3, 1, 2000}, 61, 9},     {{1, 7, 2001}, 7, 1},
+        {{1, 8, 2001}, 8, 2},      {{12, 31, 2001}, 365, 53}, {{3, 1, 1900}, 60, 9},
+        {{1, 1, 2001}, 1, 1},      {{0, 5, 2001}, 5, 1},      {{13, 1, 2001}, 366, 53},
     };
     for (const Case& c : cases) {
         std::uint8_t week = 0;
         const Date& d = c.date;
-        EXPECT_EQ(DayOfYear(std::uint8_t(d.month), std::uint8_t(d.day), std::uint16_t(d.year), &week), c.expected)
+        EXPECT_EQ(
+            DayOfYear(std::uint8_t(d.month), std::uint8_t(d.day), std::uint16_t(d.year), &week),
+            c.expected)
             << d.month << "/" << d.day << "/" << d.year;
         EXPECT_EQ(week, c.week) << d.month << "/" << d.day << "/" << d.year;
     }
@@ -134,7 +145,8 @@ TEST(DaysInMonth, Table) {
         {12, 2001, 31}, {13, 2000, 0}, {0, 2000, 0}, {255, 2000, 0},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(DaysInMonth(std::uint8_t(c.month), std::uint16_t(c.year)), c.expected) << c.month << "/" << c.year;
+        EXPECT_EQ(DaysInMonth(std::uint8_t(c.month), std::uint16_t(c.year)), c.expected)
+            << c.month << "/" << c.year;
 }
 
 TEST(IsLeapYear, Table) {

@@ -32,11 +32,13 @@ KRIString Name(const char* const (&names)[N], std::uint32_t number) {
     return (number >= 1 && number <= N) ? KRIString(names[number - 1]) : KRIString();
 }
 
-constexpr const char* kMonthNames[] = {"January", "February", "March",     "April",   "May",      "June",
-                                       "July",    "August",   "September", "October", "November", "December"};
+constexpr const char* kMonthNames[] = {"January",   "February", "March",    "April",
+                                       "May",       "June",     "July",     "August",
+                                       "September", "October",  "November", "December"};
 constexpr const char* kMonthAbbreviations[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                                "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-constexpr const char* kWeekdayNames[] = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
+constexpr const char* kWeekdayNames[] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
+                                         "Thursday", "Friday", "Saturday"};
 constexpr const char* kWeekdayAbbreviations[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
 
 struct Token {
@@ -73,7 +75,8 @@ constexpr Token kTokens[] = {
     {"GMTo", [](const DateFields& f) { return f.offsetText; }},
 };
 
-DateFields FieldsOf(const KRIDate& shown, std::uint32_t givenDayNumber, const KRIString& offsetText) {
+DateFields FieldsOf(const KRIDate& shown, std::uint32_t givenDayNumber,
+                    const KRIString& offsetText) {
     DateFields f;
     kri::DateFromDayNumber(shown.DayNumber(), f.month, f.day, f.year);
     f.hour = shown.Hour();
@@ -99,7 +102,8 @@ KRIString Fill(const KRIString& pattern, const DateFields& fields) {
 
 }  // namespace
 
-KRIString KRIDate::Format(const KRIString& pattern, bool useGivenOffset, const KRIDecimal& offset) const {
+KRIString KRIDate::Format(const KRIString& pattern, bool useGivenOffset,
+                          const KRIDecimal& offset) const {
     // The server's offset when the date was read, to the minute, summer time included.
     const std::int64_t localMinutes = -std::int64_t(biasMinutes_);
     KRIDate shown(*this);

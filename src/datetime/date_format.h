@@ -22,9 +22,31 @@
 namespace kri {
 
 // 14:03:09
-inline constexpr char TimeTemplate[] = "\x01" "hh" "\x01" ":" "\x01" "0m" "\x01" ":" "\x01" "0s" "\x01";
+inline constexpr char TimeTemplate[] =
+    "\x01"
+    "hh"
+    "\x01"
+    ":"
+    "\x01"
+    "0m"
+    "\x01"
+    ":"
+    "\x01"
+    "0s"
+    "\x01";
 // 7/05/2001
-inline constexpr char DateTemplate[] = "\x01" "M" "\x01" "/" "\x01" "0D" "\x01" "/" "\x01" "YYYY" "\x01";
+inline constexpr char DateTemplate[] =
+    "\x01"
+    "M"
+    "\x01"
+    "/"
+    "\x01"
+    "0D"
+    "\x01"
+    "/"
+    "\x01"
+    "YYYY"
+    "\x01";
 // Thu, 05 Jul 2001 14:03:09 -0500, the Date header of a mail message.
 inline constexpr char MailDateTemplate[] =
     "\x01" "ADW" "\x01" ", " "\x01" "0D" "\x01" " " "\x01" "AMN" "\x01" " " "\x01" "YYYY" "\x01" " "

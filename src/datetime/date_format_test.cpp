@@ -24,7 +24,8 @@ std::string Format(const platform::LocalTime& moment, int bias, const std::strin
                    bool useOffset = false, const char* offset = nullptr) {
     FrozenServerClock clock(moment, bias);
     const KRIDecimal given = offset ? KRIDecimal(offset) : KRIDecimal();
-    return Bytes(KRIDate().Format(KRIString(pattern.data(), std::uint32_t(pattern.size())), useOffset, given));
+    return Bytes(KRIDate().Format(KRIString(pattern.data(), std::uint32_t(pattern.size())),
+                                  useOffset, given));
 }
 
 const platform::LocalTime kThursday = LocalAt(2001, 7, 5, 14, 3, 9);
@@ -93,7 +94,8 @@ TEST(DateFormat, EveryToken) {
         {"November, three letters", LocalAt(2001, 11, 15, 9, 0, 0), "AMN", "Nov"},
         {"December, three letters", LocalAt(2001, 12, 15, 9, 0, 0), "AMN", "Dec"},
     };
-    for (const Case& c : cases) EXPECT_EQ(Format(c.moment, 300, Token(c.token)), c.expected) << c.name;
+    for (const Case& c : cases)
+        EXPECT_EQ(Format(c.moment, 300, Token(c.token)), c.expected) << c.name;
 }
 
 TEST(DateFormat, BuiltInTemplates) {
@@ -134,22 +136,31 @@ TEST(DateFormat, GivenOffsets) {
         const char* expected;
     };
     const Case cases[] = {
-        {"server zone, no offset", kThursday, 300, false, nullptr, "Thu, 05 Jul 2001 14:03:09 -0500"},
-        {"offset 2 moves seven hours on", kThursday, 300, true, "2", "Thu, 05 Jul 2001 21:03:09 +0200"},
-        {"offset -8 moves three hours back", kThursday, 300, true, "-8", "Thu, 05 Jul 2001 11:03:09 -0800"},
+        {"server zone, no offset", kThursday, 300, false, nullptr,
+         "Thu, 05 Jul 2001 14:03:09 -0500"},
+        {"offset 2 moves seven hours on", kThursday, 300, true, "2",
+         "Thu, 05 Jul 2001 21:03:09 +0200"},
+        {"offset -8 moves three hours back", kThursday, 300, true, "-8",
+         "Thu, 05 Jul 2001 11:03:09 -0800"},
         {"offset 0 is GMT", kThursday, 300, true, "0", "Thu, 05 Jul 2001 19:03:09 GMT"},
         {"half hour east", kThursday, 0, true, "5.5", "Thu, 05 Jul 2001 19:33:09 +0530"},
         {"half hour west", kThursday, 0, true, "-3.5", "Thu, 05 Jul 2001 10:33:09 -0330"},
         {"three quarters east", kThursday, 0, true, "5.75", "Thu, 05 Jul 2001 19:48:09 +0545"},
-        {"a fraction of a minute is dropped", kThursday, 0, true, "5.51", "Thu, 05 Jul 2001 19:33:09 +0530"},
-        {"IST server, no offset", kThursday, -330, false, nullptr, "Thu, 05 Jul 2001 14:03:09 +0530"},
+        {"a fraction of a minute is dropped", kThursday, 0, true, "5.51",
+         "Thu, 05 Jul 2001 19:33:09 +0530"},
+        {"IST server, no offset", kThursday, -330, false, nullptr,
+         "Thu, 05 Jul 2001 14:03:09 +0530"},
         {"IST server to GMT", kThursday, -330, true, "0", "Thu, 05 Jul 2001 08:33:09 GMT"},
-        {"Nepal server, no offset", kThursday, -345, false, nullptr, "Thu, 05 Jul 2001 14:03:09 +0545"},
+        {"Nepal server, no offset", kThursday, -345, false, nullptr,
+         "Thu, 05 Jul 2001 14:03:09 +0545"},
         {"Nepal server to Eastern", kThursday, -345, true, "-5", "Thu, 05 Jul 2001 03:18:09 -0500"},
         {"GMT server", kThursday, 0, false, nullptr, "Thu, 05 Jul 2001 14:03:09 GMT"},
-        {"flag without a value is no offset", kThursday, 300, true, nullptr, "Thu, 05 Jul 2001 14:03:09 -0500"},
-        {"an invalid offset has no value", kThursday, 300, true, "abc", "Thu, 05 Jul 2001 14:03:09 -0500"},
-        {"value without the flag is ignored", kThursday, 300, false, "2", "Thu, 05 Jul 2001 14:03:09 -0500"},
+        {"flag without a value is no offset", kThursday, 300, true, nullptr,
+         "Thu, 05 Jul 2001 14:03:09 -0500"},
+        {"an invalid offset has no value", kThursday, 300, true, "abc",
+         "Thu, 05 Jul 2001 14:03:09 -0500"},
+        {"value without the flag is ignored", kThursday, 300, false, "2",
+         "Thu, 05 Jul 2001 14:03:09 -0500"},
         {"forward across midnight", LocalAt(2001, 7, 5, 23, 30, 0), 0, true, "1",
          "Fri, 06 Jul 2001 00:30:00 +0100"},
         {"back across a year start", LocalAt(2001, 1, 1, 2, 0, 0), 0, true, "-3",
@@ -167,7 +178,8 @@ TEST(DateFormat, GivenOffsets) {
          "Thu, 04 Jan 2001 22:00:00 GMT"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(Format(c.moment, c.bias, MailDateTemplate, c.useOffset, c.offset), c.expected) << c.name;
+        EXPECT_EQ(Format(c.moment, c.bias, MailDateTemplate, c.useOffset, c.offset), c.expected)
+            << c.name;
 }
 
 TEST(DateFormat, ShiftAcrossMidnightKeepsTheGivenDayNumber) {
@@ -201,8 +213,10 @@ TEST(GmtOffsetText, Table) {
         {"-0.25", "-0015"},
         {"123456789012345678901234567890", "+12345678901234567890123456789000"},
     };
-    for (const Case& c : cases) EXPECT_EQ(Bytes(GmtOffsetText(KRIDecimal(c.offset))), c.expected) << c.offset;
-    EXPECT_EQ(Bytes(GmtOffsetText(KRIDecimal(75, 25, KRIString("0.0166666666666666666666667")))), "+0001");
+    for (const Case& c : cases)
+        EXPECT_EQ(Bytes(GmtOffsetText(KRIDecimal(c.offset))), c.expected) << c.offset;
+    EXPECT_EQ(Bytes(GmtOffsetText(KRIDecimal(75, 25, KRIString("0.0166666666666666666666667")))),
+              "+0001");
 }
 
 TEST(GmtOffsetTextFromMinutes, Table) {
@@ -211,10 +225,17 @@ TEST(GmtOffsetTextFromMinutes, Table) {
         const char* expected;
     };
     const Case cases[] = {
-        {0, "GMT"}, {-300, "-0500"}, {330, "+0530"}, {345, "+0545"}, {-30, "-0030"}, {6000, "+10000"},
-        {INT32_MIN, "-3579139408"}, {INT64_MIN, "-15372286728091293008"},
+        {0, "GMT"},
+        {-300, "-0500"},
+        {330, "+0530"},
+        {345, "+0545"},
+        {-30, "-0030"},
+        {6000, "+10000"},
+        {INT32_MIN, "-3579139408"},
+        {INT64_MIN, "-15372286728091293008"},
     };
-    for (const Case& c : cases) EXPECT_EQ(Bytes(GmtOffsetTextFromMinutes(c.minutes)), c.expected) << c.minutes;
+    for (const Case& c : cases)
+        EXPECT_EQ(Bytes(GmtOffsetTextFromMinutes(c.minutes)), c.expected) << c.minutes;
 }
 
 // A process sets its own zone through TZ on POSIX only; Windows takes the zone from the
@@ -240,7 +261,9 @@ std::string UtcMinute() {
     using namespace std::chrono;
     const auto now = floor<minutes>(system_clock::now());
     const hh_mm_ss<minutes> time(now - floor<days>(now));
-    const auto twoDigits = [](long n) { return std::string{char('0' + n / 10), char('0' + n % 10)}; };
+    const auto twoDigits = [](long n) {
+        return std::string{char('0' + n / 10), char('0' + n % 10)};
+    };
     return twoDigits(long(time.hours().count())) + ":" + twoDigits(long(time.minutes().count()));
 }
 
@@ -261,7 +284,8 @@ TEST(SystemZone, ServerZoneText) {
                           {"NPT-5:45", "+0545"},    {summer.tz, summer.offsetText}};
     for (const Case& c : cases) {
         const ScopedZone zone(c.tz);
-        EXPECT_EQ(Bytes(KRIDate().Format(Token("GMTo").c_str(), false, KRIDecimal())), c.expected) << c.tz;
+        EXPECT_EQ(Bytes(KRIDate().Format(Token("GMTo").c_str(), false, KRIDecimal())), c.expected)
+            << c.tz;
     }
 }
 
@@ -272,7 +296,8 @@ TEST(SystemZone, OffsetZeroShowsUniversalTime) {
         std::string shown, before, after;
         do {  // a minute that ends between the readings is read again
             before = UtcMinute();
-            shown = Bytes(KRIDate().Format((Token("hh") + ":" + Token("0m")).c_str(), true, KRIDecimal("0")));
+            shown = Bytes(
+                KRIDate().Format((Token("hh") + ":" + Token("0m")).c_str(), true, KRIDecimal("0")));
             after = UtcMinute();
         } while (before != after);
         EXPECT_EQ(shown, before) << tz;

@@ -56,22 +56,26 @@ TEST(KRIDate, Moves) {
     };
     const Case cases[] = {
         {"seconds across midnight", "20010705235950", &KRIDate::AddSeconds, 15, "20010706000005"},
-        {"seconds back across midnight", "20010705000005", &KRIDate::SubtractSeconds, 10, "20010704235955"},
-        {"two days and ten seconds", "20010705120000", &KRIDate::AddSeconds, 2 * 86400 + 10, "20010707120010"},
-        {"two days and ten seconds past midnight", "20010705235955", &KRIDate::AddSeconds, 2 * 86400 + 10,
-         "20010708000005"},
+        {"seconds back across midnight", "20010705000005", &KRIDate::SubtractSeconds, 10,
+         "20010704235955"},
+        {"two days and ten seconds", "20010705120000", &KRIDate::AddSeconds, 2 * 86400 + 10,
+         "20010707120010"},
+        {"two days and ten seconds past midnight", "20010705235955", &KRIDate::AddSeconds,
+         2 * 86400 + 10, "20010708000005"},
         {"back two days and ten seconds past midnight", "20010705000005", &KRIDate::SubtractSeconds,
          2 * 86400 + 10, "20010702235955"},
         {"into a leap day", "20000228235959", &KRIDate::AddSeconds, 1, "20000229000000"},
         {"past a year end", "20001231235959", &KRIDate::AddSeconds, 1, "20010101000000"},
-        {"back past a year start", "20010101000000", &KRIDate::SubtractSeconds, 1, "20001231235959"},
+        {"back past a year start", "20010101000000", &KRIDate::SubtractSeconds, 1,
+         "20001231235959"},
         {"zero seconds", "20010705120000", &KRIDate::AddSeconds, 0, "20010705120000"},
         {"the most seconds", "20010705000000", &KRIDate::AddSeconds, UINT32_MAX, "21370811062815"},
     };
     for (const Case& c : cases) {
         const std::string s = c.start;
-        KRIDate d = DateAt(std::stoi(s.substr(0, 4)), std::stoi(s.substr(4, 2)), std::stoi(s.substr(6, 2)),
-                           std::stoi(s.substr(8, 2)), std::stoi(s.substr(10, 2)), std::stoi(s.substr(12, 2)));
+        KRIDate d = DateAt(std::stoi(s.substr(0, 4)), std::stoi(s.substr(4, 2)),
+                           std::stoi(s.substr(6, 2)), std::stoi(s.substr(8, 2)),
+                           std::stoi(s.substr(10, 2)), std::stoi(s.substr(12, 2)));
         EXPECT_EQ(Fields((d.*c.move)(c.count)), c.expected) << c.name;
     }
 }

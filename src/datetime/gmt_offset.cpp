@@ -55,7 +55,8 @@ KRIString GmtOffsetText(const KRIDecimal& offset) {
 }
 
 KRIString GmtOffsetTextFromMinutes(std::int64_t minutesEast) {
-    const std::uint64_t magnitude = minutesEast < 0 ? 0u - std::uint64_t(minutesEast) : std::uint64_t(minutesEast);
+    const std::uint64_t magnitude =
+        minutesEast < 0 ? 0u - std::uint64_t(minutesEast) : std::uint64_t(minutesEast);
     char hours[20];
     const char* end = std::to_chars(hours, hours + sizeof(hours), magnitude / 60).ptr;
     SplitOffset split;

@@ -11,7 +11,8 @@ using kri::platform::FileHandle;
 using kri::platform::FileSharing;
 
 FileHandle OpenExisting(const KRIString& path, FileAccess access, FileSharing sharing) {
-    return kri::platform::OpenFile(kri::SystemPath(path), access, FileCreation::kOpenExisting, sharing);
+    return kri::platform::OpenFile(kri::SystemPath(path), access, FileCreation::kOpenExisting,
+                                   sharing);
 }
 
 // Any access: read and write where allowed, else read, else write.
@@ -25,9 +26,12 @@ FileHandle OpenWithAnyAccess(const KRIString& path) {
 
 FileHandle OpenInMode(const KRIString& path, KRIFile::Mode mode) {
     switch (mode) {
-        case KRIFile::Mode::kReadOnly: return OpenExisting(path, FileAccess::kRead, FileSharing::kReaders);
-        case KRIFile::Mode::kWriteOnly: return OpenExisting(path, FileAccess::kWrite, FileSharing::kNone);
-        case KRIFile::Mode::kReadWrite: return OpenExisting(path, FileAccess::kReadWrite, FileSharing::kNone);
+        case KRIFile::Mode::kReadOnly:
+            return OpenExisting(path, FileAccess::kRead, FileSharing::kReaders);
+        case KRIFile::Mode::kWriteOnly:
+            return OpenExisting(path, FileAccess::kWrite, FileSharing::kNone);
+        case KRIFile::Mode::kReadWrite:
+            return OpenExisting(path, FileAccess::kReadWrite, FileSharing::kNone);
         case KRIFile::Mode::kAnyAccess: return OpenWithAnyAccess(path);
     }
     return FileHandle{};
@@ -48,8 +52,9 @@ bool KRIFile::CreateEmptyFile(const KRIFileSystemItem& item) {
     if (item.Exists()) return false;
     const KRIFolderSpecification folder = item.Parent(1);
     if (!folder.Path().IsEmpty() && !folder.Exists() && !folder.CreateFolder()) return false;
-    FileHandle handle = kri::platform::OpenFile(kri::SystemPath(item.Path()), FileAccess::kReadWrite,
-                                                FileCreation::kOpenAlways, FileSharing::kNone);
+    FileHandle handle =
+        kri::platform::OpenFile(kri::SystemPath(item.Path()), FileAccess::kReadWrite,
+                                FileCreation::kOpenAlways, FileSharing::kNone);
     const bool made = handle.IsValid();
     kri::platform::Close(handle);
     return made;

@@ -49,8 +49,12 @@ class KRIFile : public KRIObject {
     std::uint32_t ReadAt(std::uint64_t offset, std::uint32_t count, void* buffer);
     std::uint32_t WriteAt(std::uint64_t offset, std::uint32_t count, const void* bytes);
     // The same at the current position.
-    std::uint32_t Read(std::uint32_t count, void* buffer) { return ReadAt(position_, count, buffer); }
-    std::uint32_t Write(std::uint32_t count, const void* bytes) { return WriteAt(position_, count, bytes); }
+    std::uint32_t Read(std::uint32_t count, void* buffer) {
+        return ReadAt(position_, count, buffer);
+    }
+    std::uint32_t Write(std::uint32_t count, const void* bytes) {
+        return WriteAt(position_, count, bytes);
+    }
 
     // Writes text ended by one carriage return and line feed (trailing line ends of the
     // text are replaced by that one) at the position. True when every byte was written.

@@ -31,7 +31,9 @@ bool ModifiedSeconds(const KRIString& path, std::int64_t& seconds) {
 
 bool RemoveFile(const KRIString& path) { return platform::RemoveFile(SystemPath(path)); }
 
-bool Move(const KRIString& from, const KRIString& to) { return platform::MoveItem(SystemPath(from), SystemPath(to)); }
+bool Move(const KRIString& from, const KRIString& to) {
+    return platform::MoveItem(SystemPath(from), SystemPath(to));
+}
 
 bool MakePrivateFolder(const KRIString& path) {
     return platform::MakeFolder(SystemPath(path), platform::FolderPermissions::kOwnerOnly);
@@ -61,12 +63,12 @@ bool ReadExactly(const KRIString& path, void* bytes, std::size_t size) {
 }
 
 bool CreatePrivateFile(const KRIString& path, const void* bytes, std::size_t count) {
-    platform::FileHandle file =
-        platform::OpenFile(SystemPath(path), platform::FileAccess::kWrite, platform::FileCreation::kCreateNew,
-                           platform::FileSharing::kNone, platform::FilePermissions::kOwnerOnly);
+    platform::FileHandle file = platform::OpenFile(
+        SystemPath(path), platform::FileAccess::kWrite, platform::FileCreation::kCreateNew,
+        platform::FileSharing::kNone, platform::FilePermissions::kOwnerOnly);
     if (!file.IsValid()) return false;
-    const bool written =
-        platform::WriteAt(file, 0, bytes, count) == std::ptrdiff_t(count) && platform::FlushFile(file);
+    const bool written = platform::WriteAt(file, 0, bytes, count) == std::ptrdiff_t(count) &&
+                         platform::FlushFile(file);
     platform::Close(file);
     if (!written) platform::RemoveFile(SystemPath(path));
     return written;

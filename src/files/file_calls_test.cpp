@@ -40,7 +40,8 @@ TEST(JoinPathTest, PutsOneSeparatorBetween) {
         EXPECT_EQ(StdString(path), StdString(row.expected)) << row.name;
     }
     KRIString untouched("kept");
-    EXPECT_FALSE(files::JoinPath(KRIString(), "msg1", untouched)) << "an empty folder names no place";
+    EXPECT_FALSE(files::JoinPath(KRIString(), "msg1", untouched))
+        << "an empty folder names no place";
     EXPECT_EQ(StdString(untouched), "kept");
 }
 
@@ -101,7 +102,8 @@ TEST_F(FileCallsTest, ListFolderVisitsEveryEntryUntilTold) {
         return true;
     }));
     std::sort(seen.begin(), seen.end());
-    EXPECT_EQ(seen, (std::vector<std::pair<std::string, bool>>{{"note.txt", false}, {"sub", true}}));
+    EXPECT_EQ(seen,
+              (std::vector<std::pair<std::string, bool>>{{"note.txt", false}, {"sub", true}}));
 
     int visits = 0;
     files::ListFolder(In("data"), [&](const KRIString&, bool) { return ++visits < 1; });
@@ -111,7 +113,8 @@ TEST_F(FileCallsTest, ListFolderVisitsEveryEntryUntilTold) {
 
 TEST_F(FileCallsTest, ReadWholeFileUpToItsLimit) {
     KRIString content("before");
-    EXPECT_FALSE(files::ReadWholeFile(In("data/note.txt"), content, 4)) << "a file of the limit's size";
+    EXPECT_FALSE(files::ReadWholeFile(In("data/note.txt"), content, 4))
+        << "a file of the limit's size";
     EXPECT_EQ(StdString(content), "before");
     EXPECT_FALSE(files::ReadWholeFile(In("missing"), content, 100));
     EXPECT_EQ(StdString(content), "before");

@@ -7,21 +7,23 @@ namespace kri::files {
 
 bool FileReader::OpenShared(const KRIString& path) {
     Close();
-    file_ = platform::OpenFile(SystemPath(path), platform::FileAccess::kRead, platform::FileCreation::kOpenExisting,
-                               platform::FileSharing::kReaders);
+    file_ =
+        platform::OpenFile(SystemPath(path), platform::FileAccess::kRead,
+                           platform::FileCreation::kOpenExisting, platform::FileSharing::kReaders);
     return IsOpen();
 }
 
 bool FileReader::OpenExclusive(const KRIString& path) {
     Close();
-    file_ = platform::OpenFile(SystemPath(path), platform::FileAccess::kRead, platform::FileCreation::kOpenExisting,
-                               platform::FileSharing::kNone);
+    file_ = platform::OpenFile(SystemPath(path), platform::FileAccess::kRead,
+                               platform::FileCreation::kOpenExisting, platform::FileSharing::kNone);
     return IsOpen();
 }
 
 bool FileReader::OpenInside(const KRIString& folder, const KRIString& path) {
     Close();
-    file_ = platform::OpenFileInside(SystemPath(folder), SystemPath(path), platform::FileSharing::kReaders);
+    file_ = platform::OpenFileInside(SystemPath(folder), SystemPath(path),
+                                     platform::FileSharing::kReaders);
     return IsOpen();
 }
 

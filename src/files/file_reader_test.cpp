@@ -82,7 +82,8 @@ TEST(FileReaderTest, PrivateOnlyWhenNobodyElseMayRead) {
     TestFolder folder;
     ASSERT_TRUE(files::CreatePrivateFile(PathIn(folder, "secret"), "s", 1));
     const std::string shared = folder.Write("shared", "s");
-    std::filesystem::permissions(shared, std::filesystem::perms::group_read, std::filesystem::perm_options::add);
+    std::filesystem::permissions(shared, std::filesystem::perms::group_read,
+                                 std::filesystem::perm_options::add);
     FileReader reader;
     ASSERT_TRUE(reader.OpenShared(PathIn(folder, "secret")));
     EXPECT_TRUE(reader.IsPrivate());

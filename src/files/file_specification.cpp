@@ -4,13 +4,17 @@
 #include "files/system_path.h"
 #include "platform/file_system.h"
 
-KRIFileSpecification::KRIFileSpecification(const KRIString& path) : KRIFileSystemItem(path) { CheckKind(); }
-
-KRIFileSpecification::KRIFileSpecification(const KRIFileSystemItem& item) : KRIFileSystemItem(item) {
+KRIFileSpecification::KRIFileSpecification(const KRIString& path) : KRIFileSystemItem(path) {
     CheckKind();
 }
 
-KRIFileSpecification::KRIFileSpecification(const KRIFolderSpecification& folder, const KRIString& name)
+KRIFileSpecification::KRIFileSpecification(const KRIFileSystemItem& item)
+    : KRIFileSystemItem(item) {
+    CheckKind();
+}
+
+KRIFileSpecification::KRIFileSpecification(const KRIFolderSpecification& folder,
+                                           const KRIString& name)
     : KRIFileSystemItem(folder, name) {
     CheckKind();
 }
@@ -19,7 +23,9 @@ void KRIFileSpecification::CheckKind() const {
     if (IsFolder()) throw IsNotAFile();
 }
 
-bool KRIFileSpecification::Delete() const { return kri::platform::RemoveFile(kri::SystemPath(path_)); }
+bool KRIFileSpecification::Delete() const {
+    return kri::platform::RemoveFile(kri::SystemPath(path_));
+}
 
 std::uint64_t KRIFileSpecification::Size() const {
     kri::platform::ItemStatus status;

@@ -86,7 +86,8 @@ KRIFolderSpecification KRIFileSystemItem::Parent(std::uint32_t levels) const {
         }
         end = found;
     }
-    return KRIFolderSpecification::Unchecked(end == 0 ? KRIString(kPathSeparator) : text.Substring(0, end));
+    return KRIFolderSpecification::Unchecked(end == 0 ? KRIString(kPathSeparator)
+                                                      : text.Substring(0, end));
 }
 
 KRIString KRIFileSystemItem::PathWithoutTrailingSeparator() const {

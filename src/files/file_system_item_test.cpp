@@ -30,7 +30,8 @@ TEST_F(FileSystemItemTest, Kinds) {
         {"folder", In("data"), true, false, true},
         {"folder with a trailing separator", In("data/"), true, false, true},
         {"nothing", In("missing"), false, false, false},
-        {"NUL inside names nothing", In("data") + KRIString("\0/note.txt", 10), false, false, false},
+        {"NUL inside names nothing", In("data") + KRIString("\0/note.txt", 10), false, false,
+         false},
     };
     for (const Case& c : cases) {
         const KRIFileSystemItem item(c.path);
@@ -43,7 +44,8 @@ TEST_F(FileSystemItemTest, Kinds) {
 TEST_F(FileSystemItemTest, FullPathEndsAFolderWithASeparator) {
     EXPECT_EQ(StdString(KRIFileSystemItem(In("data")).FullPath()), folder_.Path(Native("data/")));
     EXPECT_EQ(StdString(KRIFileSystemItem(In("data/")).FullPath()), folder_.Path(Native("data/")));
-    EXPECT_EQ(StdString(KRIFileSystemItem(In("data/note.txt")).FullPath()), folder_.Path(Native("data/note.txt")));
+    EXPECT_EQ(StdString(KRIFileSystemItem(In("data/note.txt")).FullPath()),
+              folder_.Path(Native("data/note.txt")));
     EXPECT_EQ(StdString(KRIFileSystemItem(In("missing")).FullPath()), folder_.Path("missing"));
 }
 
@@ -89,7 +91,8 @@ TEST_F(FileSystemItemTest, ParentLevels) {
     };
     for (const Case& c : cases) {
         const KRIFileSystemItem item(Text(Native(c.path)));
-        EXPECT_EQ(StdString(item.Parent(c.levels).Path()), Native(c.parent)) << c.path << " " << c.levels;
+        EXPECT_EQ(StdString(item.Parent(c.levels).Path()), Native(c.parent))
+            << c.path << " " << c.levels;
     }
 }
 

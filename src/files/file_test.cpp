@@ -33,7 +33,8 @@ TEST(FileStreamTest, OpensOnlyExistingFiles) {
     for (KRIFile::Mode mode : kModes) EXPECT_EQ(KRIFile::Open(item, mode), nullptr);
     EXPECT_TRUE(KRIFile::CreateEmptyFile(item));
     for (KRIFile::Mode mode : kModes) EXPECT_NE(KRIFile::Open(item, mode), nullptr);
-    EXPECT_EQ(KRIFile::Open(KRIFileSystemItem(Text(folder.Path(""))), KRIFile::Mode::kReadOnly), nullptr);
+    EXPECT_EQ(KRIFile::Open(KRIFileSystemItem(Text(folder.Path(""))), KRIFile::Mode::kReadOnly),
+              nullptr);
 }
 
 TEST(FileStreamTest, CreateEmptyFile) {
@@ -64,7 +65,8 @@ TEST(FileStreamTest, ReadLineCases) {
     };
     for (const Case& c : cases) {
         TestFolder folder;
-        auto file = KRIFile::Open(KRIFileSystemItem(Text(folder.Write("f", c.content))), KRIFile::Mode::kReadOnly);
+        auto file = KRIFile::Open(KRIFileSystemItem(Text(folder.Write("f", c.content))),
+                                  KRIFile::Mode::kReadOnly);
         ASSERT_NE(file, nullptr) << c.name;
         EXPECT_EQ(Lines(*file, static_cast<int>(c.lines.size())), c.lines) << c.name;
         EXPECT_EQ(file->Position(), c.content.size()) << c.name;
@@ -86,7 +88,8 @@ TEST(FileStreamTest, WriteLineEndsWithOneLineEnd) {
 
 TEST(FileStreamTest, PositionedReadsAndWrites) {
     TestFolder folder;
-    auto file = KRIFile::Open(KRIFileSystemItem(Text(folder.Write("f", "0123456789"))), KRIFile::Mode::kReadWrite);
+    auto file = KRIFile::Open(KRIFileSystemItem(Text(folder.Write("f", "0123456789"))),
+                              KRIFile::Mode::kReadWrite);
     ASSERT_NE(file, nullptr);
     EXPECT_EQ(file->Size(), 10u);
     char buffer[8] = {};
@@ -111,7 +114,8 @@ TEST(FileStreamTest, PositionsBeyondFourGigabytes) {
     GTEST_SKIP() << "the file would not be sparse";
 #endif
     TestFolder folder;
-    auto file = KRIFile::Open(KRIFileSystemItem(Text(folder.Write("big", ""))), KRIFile::Mode::kReadWrite);
+    auto file =
+        KRIFile::Open(KRIFileSystemItem(Text(folder.Write("big", ""))), KRIFile::Mode::kReadWrite);
     ASSERT_NE(file, nullptr);
     const std::uint64_t far = 5'000'000'000ull;
     ASSERT_EQ(file->WriteAt(far, 3, "end"), 3u);

@@ -27,7 +27,9 @@ inline KRIString Text(const std::string& text) {
     return KRIString(text.data(), static_cast<std::uint32_t>(text.size()));
 }
 
-inline std::string StdString(const KRIString& text) { return std::string(text.CStr(), text.Length()); }
+inline std::string StdString(const KRIString& text) {
+    return std::string(text.CStr(), text.Length());
+}
 
 // The path of name in folder, as a module text; "/" in name is the platform separator.
 inline KRIString PathIn(const platform::TestFolder& folder, const std::string& name) {

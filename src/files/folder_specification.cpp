@@ -10,11 +10,13 @@ KRIFolderSpecification::KRIFolderSpecification(const KRIString& path) : KRIFileS
     CheckKind();
 }
 
-KRIFolderSpecification::KRIFolderSpecification(const KRIFileSystemItem& item) : KRIFileSystemItem(item) {
+KRIFolderSpecification::KRIFolderSpecification(const KRIFileSystemItem& item)
+    : KRIFileSystemItem(item) {
     CheckKind();
 }
 
-KRIFolderSpecification::KRIFolderSpecification(const KRIFolderSpecification& folder, const KRIString& name)
+KRIFolderSpecification::KRIFolderSpecification(const KRIFolderSpecification& folder,
+                                               const KRIString& name)
     : KRIFileSystemItem(folder, name) {
     CheckKind();
 }

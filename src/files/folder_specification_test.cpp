@@ -42,7 +42,8 @@ TEST(FolderSpecificationTest, ListsEntriesJoinedToTheFolder) {
     folder.Write(Native("box/one.txt"), "1");
     folder.Write(Native("box/two.log"), "2");
     const KRIFolderSpecification box(PathIn(folder, "box"));
-    const std::vector<std::string> all = {folder.Path(Native("box/inner")), folder.Path(Native("box/one.txt")),
+    const std::vector<std::string> all = {folder.Path(Native("box/inner")),
+                                          folder.Path(Native("box/one.txt")),
                                           folder.Path(Native("box/two.log"))};
     EXPECT_EQ(Names(box.List()), all);
     EXPECT_EQ(Names(KRIFolderSpecification(PathIn(folder, "box/")).List()), all);
@@ -75,7 +76,8 @@ TEST(FolderSpecificationTest, DeleteLeavesWhatLinksName) {
     folder.Write(Native("keep/precious.txt"), "p");
     fs::create_directories(folder.Path("doomed"));
     fs::create_directory_symlink(folder.Path("keep"), folder.Path(Native("doomed/to-folder")));
-    fs::create_symlink(folder.Path(Native("keep/precious.txt")), folder.Path(Native("doomed/to-file")));
+    fs::create_symlink(folder.Path(Native("keep/precious.txt")),
+                       folder.Path(Native("doomed/to-file")));
     fs::create_symlink(folder.Path("nothing"), folder.Path(Native("doomed/dangling")));
     EXPECT_TRUE(KRIFolderSpecification(PathIn(folder, "doomed")).Delete());
     EXPECT_FALSE(fs::exists(folder.Path("doomed")));

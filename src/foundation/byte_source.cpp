@@ -21,7 +21,8 @@ bool KRIStringSource::Next(std::uint8_t& byte) {
 std::uint32_t KRIStringSource::Read(std::uint8_t* out, std::uint32_t count) {
     const char* next = text_.CStr() + position_;
     std::uint32_t n = std::min(count, text_.Length() - std::min(position_, text_.Length()));
-    if (const void* nul = std::memchr(next, '\0', n)) n = std::uint32_t(static_cast<const char*>(nul) - next);
+    if (const void* nul = std::memchr(next, '\0', n))
+        n = std::uint32_t(static_cast<const char*>(nul) - next);
     std::memcpy(out, next, n);
     position_ += n;
     return n;

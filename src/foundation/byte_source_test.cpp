@@ -49,7 +49,8 @@ TEST(StringSourceTest, ReadsInBulkWhatNextGives) {
             std::string got;
             std::uint8_t block[100];
             std::uint32_t n;
-            while ((n = source.Read(block, piece)) > 0) got.append(reinterpret_cast<char*>(block), n);
+            while ((n = source.Read(block, piece)) > 0)
+                got.append(reinterpret_cast<char*>(block), n);
             EXPECT_EQ(got, c.bytes) << c.name << ", pieces of " << piece;
             std::uint8_t b;
             EXPECT_FALSE(source.Next(b)) << c.name;

@@ -21,7 +21,8 @@ static_assert(sizeof(kFiftyNines) == 51);
 // the C locale, whatever locale the host process set.
 KRIString RealText(double value) {
     char text[512];
-    const auto result = std::to_chars(text, text + sizeof(text), value, std::chars_format::fixed, 6);
+    const auto result =
+        std::to_chars(text, text + sizeof(text), value, std::chars_format::fixed, 6);
     if (result.ec != std::errc()) return KRIString();
     return KRIString(text, std::uint32_t(result.ptr - text));
 }
@@ -175,7 +176,8 @@ KRIDecimal& KRIDecimal::operator*=(const KRIDecimal& other) {
         SetEmpty();
         return *this;
     }
-    if (RoundResult(product)) StoreMagnitude(product, IsNegative(value_) != IsNegative(other.value_));
+    if (RoundResult(product))
+        StoreMagnitude(product, IsNegative(value_) != IsNegative(other.value_));
     return *this;
 }
 
@@ -220,7 +222,9 @@ bool KRIDecimal::operator<(std::int32_t value) const { return *this < KRIDecimal
 
 bool KRIDecimal::operator<=(std::int32_t value) const { return *this <= KRIDecimal(value); }
 
-bool KRIDecimal::IsZero() const { return value_.IsEmpty() || value_.CharAt(0) == kri::decimal::kZero; }
+bool KRIDecimal::IsZero() const {
+    return value_.IsEmpty() || value_.CharAt(0) == kri::decimal::kZero;
+}
 
 KRIString KRIDecimal::ToText() const { return kri::decimal::FormatText(value_.CStr()); }
 
@@ -247,4 +251,6 @@ KRIDecimal operator/(const KRIDecimal& left, const KRIDecimal& right) {
     return result;
 }
 
-KRIDecimal operator*(const KRIDecimal& left, std::int32_t right) { return left * KRIDecimal(right); }
+KRIDecimal operator*(const KRIDecimal& left, std::int32_t right) {
+    return left * KRIDecimal(right);
+}

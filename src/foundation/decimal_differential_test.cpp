@@ -38,7 +38,8 @@ std::string TextOf(const KRIDecimal& d) {
 // encoding is the one encoding of that number.
 KRIDecimal Canonical(const std::string& text) {
     const std::size_t point = text.find('.');
-    const std::int32_t scale = point == std::string::npos ? 0 : std::int32_t(text.size() - point - 1);
+    const std::int32_t scale =
+        point == std::string::npos ? 0 : std::int32_t(text.size() - point - 1);
     return KRIDecimal(100, scale, KRIString(text.data(), std::uint32_t(text.size())));
 }
 
@@ -51,7 +52,8 @@ KRIDecimal Apply(const std::string& op, KRIDecimal a, const KRIDecimal& b) {
 }
 
 TEST(DecimalDifferential, AgainstPythonDecimal) {
-    const auto path = std::filesystem::path(__FILE__).parent_path() / "testdata" / "decimal_cases.tsv";
+    const auto path =
+        std::filesystem::path(__FILE__).parent_path() / "testdata" / "decimal_cases.tsv";
     std::ifstream file(path);
     ASSERT_TRUE(file) << path;
     std::string line;
@@ -64,7 +66,8 @@ TEST(DecimalDifferential, AgainstPythonDecimal) {
         const KRIDecimal a = Operand(f, 1);
         ++rows;
         if (op == "cmp") {
-            EXPECT_EQ(a.Compare(Operand(f, 4)), std::stoi(expected)) << "line " << number << ": " << line;
+            EXPECT_EQ(a.Compare(Operand(f, 4)), std::stoi(expected))
+                << "line " << number << ": " << line;
             continue;
         }
         if (op == "int") {
@@ -76,7 +79,8 @@ TEST(DecimalDifferential, AgainstPythonDecimal) {
         EXPECT_EQ(result.Precision(), std::stoi(f[8])) << "line " << number << ": " << line;
         EXPECT_EQ(result.Scale(), std::stoi(f[9])) << "line " << number << ": " << line;
         if (!expected.empty()) {
-            EXPECT_EQ(result.Compare(Canonical(expected)), 0) << "encoding, line " << number << ": " << line;
+            EXPECT_EQ(result.Compare(Canonical(expected)), 0)
+                << "encoding, line " << number << ": " << line;
         }
     }
     EXPECT_GT(rows, 0) << "no cases in " << path;

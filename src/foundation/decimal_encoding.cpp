@@ -23,7 +23,8 @@ void Unpack(const KRIString& value, Limbs& magnitude) {
         // The pairs already sit on limb boundaries.
         magnitude.count = n;
         magnitude.low = ((exponent - 1) >> 1) - n + 1;
-        for (std::int32_t j = 0; j < n; ++j) magnitude.limb[n - 1 - j] = std::uint8_t(PairValue(pairs[j]));
+        for (std::int32_t j = 0; j < n; ++j)
+            magnitude.limb[n - 1 - j] = std::uint8_t(PairValue(pairs[j]));
         return;
     }
     // The leading digit is the low digit of the top limb: each limb takes the second digit
@@ -33,7 +34,8 @@ void Unpack(const KRIString& value, Limbs& magnitude) {
     magnitude.low = (exponent >> 1) - n + (zeroBottom ? 1 : 0);
     std::uint8_t* limb = magnitude.limb + magnitude.count - 1;
     *limb = std::uint8_t(HighDigit(pairs[0]));
-    for (std::int32_t j = 0; j + 1 < n; ++j) *--limb = std::uint8_t(LowDigitTens(pairs[j]) + HighDigit(pairs[j + 1]));
+    for (std::int32_t j = 0; j + 1 < n; ++j)
+        *--limb = std::uint8_t(LowDigitTens(pairs[j]) + HighDigit(pairs[j + 1]));
     if (!zeroBottom) *--limb = std::uint8_t(LowDigitTens(pairs[n - 1]));
 }
 
@@ -43,7 +45,8 @@ void UnpackMantissa(const KRIString& value, std::int32_t width, Limbs& mantissa)
     mantissa.low = 0;
     mantissa.count = width;
     std::memset(mantissa.limb, 0, std::size_t(width - n));
-    for (std::int32_t j = 0; j < n; ++j) mantissa.limb[width - 1 - j] = std::uint8_t(PairValue(pairs[j]));
+    for (std::int32_t j = 0; j < n; ++j)
+        mantissa.limb[width - 1 - j] = std::uint8_t(PairValue(pairs[j]));
 }
 
 std::uint32_t Pack(const Limbs& magnitude, bool negative, char* out) {
@@ -56,7 +59,8 @@ std::uint32_t Pack(const Limbs& magnitude, bool negative, char* out) {
     out[1] = ExponentByte(exponent, negative);
     char* p = out + 2;
     if (exponent & 1) {
-        for (std::int32_t i = magnitude.count - 1; i >= 0; --i) *p++ = PairByte(magnitude.limb[i], negative);
+        for (std::int32_t i = magnitude.count - 1; i >= 0; --i)
+            *p++ = PairByte(magnitude.limb[i], negative);
         return std::uint32_t(p - out);
     }
     // Pairs straddle limb boundaries: the low digit of one limb, the high of the next.

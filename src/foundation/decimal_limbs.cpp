@@ -166,8 +166,10 @@ void LongDivide(const Limbs& dividend, const Limbs& divisor, std::int32_t first,
     Limbs remainder = dividend;
     for (std::int32_t power = first; power >= last; --power) {
         unsigned digit = 0;
-        for (; CompareMagnitudes(remainder, divisor) >= 0; ++digit) SubtractInPlace(remainder, divisor);
-        quotient.limb[(power >> 1) - quotient.low] += std::uint8_t((power & 1) ? 10 * digit : digit);
+        for (; CompareMagnitudes(remainder, divisor) >= 0; ++digit)
+            SubtractInPlace(remainder, divisor);
+        quotient.limb[(power >> 1) - quotient.low] +=
+            std::uint8_t((power & 1) ? 10 * digit : digit);
         if (remainder.IsZero()) break;
         MultiplyByTen(remainder);
     }

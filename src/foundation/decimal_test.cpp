@@ -18,7 +18,9 @@ namespace {
 
 using namespace std::string_literals;
 
-KRIString Text(const std::string& bytes) { return KRIString(bytes.data(), std::uint32_t(bytes.size())); }
+KRIString Text(const std::string& bytes) {
+    return KRIString(bytes.data(), std::uint32_t(bytes.size()));
+}
 std::string Bytes(const KRIString& text) { return std::string(text.CStr(), text.Length()); }
 std::string TextOf(const KRIDecimal& d) { return Bytes(d.ToText()); }
 
@@ -78,7 +80,8 @@ TEST(DecimalParse, Table) {
         {"full precision 100", 100, 50, std::string(50, '9') + "." + std::string(50, '9'),
          std::string(50, '9') + "." + std::string(50, '9')},
     };
-    for (const Case& c : cases) EXPECT_EQ(TextOf(Number(c.precision, c.scale, c.text)), c.expected) << c.name;
+    for (const Case& c : cases)
+        EXPECT_EQ(TextOf(Number(c.precision, c.scale, c.text)), c.expected) << c.name;
 }
 
 TEST(DecimalParse, EveryByteAfterADigit) {
@@ -110,7 +113,8 @@ TEST(DecimalEncoding, Examples) {
     };
     for (const Case& c : cases) {
         char out[kri::decimal::kMaxEncodingBytes];
-        const std::uint32_t n = kri::decimal::ParseText(c.text, std::uint32_t(std::strlen(c.text)), 38, 8, out);
+        const std::uint32_t n =
+            kri::decimal::ParseText(c.text, std::uint32_t(std::strlen(c.text)), 38, 8, out);
         std::vector<int> bytes;
         for (std::uint32_t i = 0; i < n; ++i) bytes.push_back(static_cast<std::int8_t>(out[i]));
         EXPECT_EQ(bytes, c.bytes) << c.text;
@@ -174,21 +178,27 @@ TEST(DecimalArithmetic, Table) {
         {"add keeps the larger own scale", '+', Op(25, 10, "1"), Op(25, 0, "0.5"), "1.5", 25, 10},
         {"add equal scales keep a ninth digit", '+', Default("0.000000005"), Default("0.000000006"),
          "0.000000011"},
-        {"add rounding carry overflows", '+', Op(25, 0, std::string(25, '9')), Op(25, 10, "0.5"), "", 25, 0},
+        {"add rounding carry overflows", '+', Op(25, 0, std::string(25, '9')), Op(25, 10, "0.5"),
+         "", 25, 0},
         {"subtract", '-', Default("10"), Default("0.001"), "9.999"},
         {"subtract from zero negates", '-', Default("0"), Op(25, 0, "7"), "-7", 25, 0},
         {"subtract to zero", '-', Default("-3.25"), Default("-3.25"), "0"},
         {"subtract larger gives negative", '-', Default("1"), Default("1.5"), "-0.5"},
         {"difference may take one more integer digit", '-', Default("1"),
          Op(100, 0, "1" + std::string(29, '0') + "5"), "-1" + std::string(29, '0') + "4"},
-        {"difference exponent beyond the limit", '-', Default("1"), Op(100, 0, "2" + std::string(31, '0')), ""},
-        {"larger operand too far above", '-', Default("0.000000005"), Op(100, 0, "1" + std::string(23, '0')), ""},
+        {"difference exponent beyond the limit", '-', Default("1"),
+         Op(100, 0, "2" + std::string(31, '0')), ""},
+        {"larger operand too far above", '-', Default("0.000000005"),
+         Op(100, 0, "1" + std::string(23, '0')), ""},
         {"multiply", '*', Default("1.5"), Default("-2"), "-3"},
         {"multiply rounds half away", '*', Default("0.00000005"), Default("0.5"), "0.00000003"},
-        {"multiply rounds negative half away", '*', Default("-0.00000005"), Default("0.5"), "-0.00000003"},
+        {"multiply rounds negative half away", '*', Default("-0.00000005"), Default("0.5"),
+         "-0.00000003"},
         {"multiply below the scale gives zero", '*', Default("0.00001"), Default("0.00001"), "0"},
-        {"multiply a kept ninth digit is rounded", '*', Default("1.123456785"), Default("1"), "1.12345679"},
-        {"multiply overflow", '*', Default("1" + std::string(15, '0')), Default("1" + std::string(15, '0')), ""},
+        {"multiply a kept ninth digit is rounded", '*', Default("1.123456785"), Default("1"),
+         "1.12345679"},
+        {"multiply overflow", '*', Default("1" + std::string(15, '0')),
+         Default("1" + std::string(15, '0')), ""},
         {"multiply largest fit", '*', Default(std::string(15, '9')), Default(std::string(15, '9')),
          std::string(14, '9') + "8" + std::string(14, '0') + "1"},
         {"multiply zero by empty stays zero", '*', Default("0"), kEmpty, "0"},
@@ -202,7 +212,8 @@ TEST(DecimalArithmetic, Table) {
         {"divide below the scale", '/', Op(25, 0, "1"), Op(25, 0, "300"), "0", 25, 0},
         {"divide scale 0 rounds up", '/', Op(25, 0, "2"), Op(25, 0, "3"), "1", 25, 0},
         {"divide by zero under the default", '/', Default("1"), Default("0"), ""},
-        {"divide by zero with room for fifty nines", '/', Op(75, 25, "1"), Op(75, 25, "0"), kFiftyNines, 75, 25},
+        {"divide by zero with room for fifty nines", '/', Op(75, 25, "1"), Op(75, 25, "0"),
+         kFiftyNines, 75, 25},
         {"divide by empty", '/', Op(75, 25, "-1"), kEmpty, kFiftyNines, 75, 25},
         {"divide zero by zero", '/', Default("0"), Default("0"), "0"},
         {"divide quotient overflow", '/', Default("1" + std::string(29, '0')), Default("0.1"), ""},
@@ -249,9 +260,9 @@ TEST(DecimalArithmetic, TwoOperandFormsKeepTheLeftPrecision) {
 
 TEST(DecimalCompare, OrderOfTheExamples) {
     const std::vector<KRIDecimal> ordered = {
-        KRIDecimal(),      KRIDecimal("-5"),  KRIDecimal("-1.52"), KRIDecimal("-1.5"), KRIDecimal("-0.5"),
-        KRIDecimal("0"),   KRIDecimal("0.5"), KRIDecimal("1.5"),   KRIDecimal("1.52"), KRIDecimal("5"),
-        KRIDecimal("50"),
+        KRIDecimal(),       KRIDecimal("-5"), KRIDecimal("-1.52"), KRIDecimal("-1.5"),
+        KRIDecimal("-0.5"), KRIDecimal("0"),  KRIDecimal("0.5"),   KRIDecimal("1.5"),
+        KRIDecimal("1.52"), KRIDecimal("5"),  KRIDecimal("50"),
     };
     for (std::size_t i = 0; i < ordered.size(); ++i) {
         for (std::size_t j = 0; j < ordered.size(); ++j) {
@@ -291,7 +302,8 @@ TEST(DecimalConversions, Integers) {
         std::int32_t expected;
     };
     const Case cases[] = {
-        {"12.99", 12}, {"-12.99", -12}, {"", 0}, {"0.5", 0}, {"-2147483648", INT32_MIN}, {"4294967297", 1},
+        {"12.99", 12},     {"-12.99", -12}, {"", 0}, {"0.5", 0}, {"-2147483648", INT32_MIN},
+        {"4294967297", 1},
     };
     for (const Case& c : cases) EXPECT_EQ(KRIDecimal(c.text).ToInteger(), c.expected) << c.text;
 }
@@ -317,7 +329,8 @@ TEST(DecimalConversions, Reals) {
 }
 
 TEST(DecimalConversions, RealsIgnoreTheProcessLocale) {
-    ASSERT_NE(std::setlocale(LC_ALL, kri::kDecimalCommaLocale), nullptr) << "scripts/bootstrap installs locales-all";
+    ASSERT_NE(std::setlocale(LC_ALL, kri::kDecimalCommaLocale), nullptr)
+        << "scripts/bootstrap installs locales-all";
     const std::string text = TextOf(KRIDecimal(2.5));
     std::setlocale(LC_ALL, "C");
     EXPECT_EQ(text, "2.5");

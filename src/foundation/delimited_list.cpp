@@ -12,12 +12,15 @@ KRIDelimitedList::KRIDelimitedList(const KRIString& text, const KRIString& delim
         std::uint32_t item = 0, start = 0, found = 0;
         for (;;) {
             visit(item++, start);
-            if (!text_.Find(delimiter_, start, UINT32_MAX, flags & kri::kCaseless, found)) return item;
+            if (!text_.Find(delimiter_, start, UINT32_MAX, flags & kri::kCaseless, found))
+                return item;
             start = found + delimiter_.Length();
         }
     };
     starts_.SetCount(walk([](std::uint32_t, std::uint32_t) {}));
-    walk([this](std::uint32_t item, std::uint32_t start) { starts_.At(item) = std::int32_t(start); });
+    walk([this](std::uint32_t item, std::uint32_t start) {
+        starts_.At(item) = std::int32_t(start);
+    });
 }
 
 KRIString KRIDelimitedList::Item(std::uint32_t i) const {

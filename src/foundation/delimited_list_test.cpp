@@ -19,7 +19,9 @@ std::vector<std::string> Items(const KRIDelimitedList& list) {
     return out;
 }
 
-KRIString Text(const std::string& bytes) { return KRIString(bytes.data(), std::uint32_t(bytes.size())); }
+KRIString Text(const std::string& bytes) {
+    return KRIString(bytes.data(), std::uint32_t(bytes.size()));
+}
 
 TEST(KRIDelimitedList, Splits) {
     struct Case {

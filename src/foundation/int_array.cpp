@@ -29,6 +29,7 @@ void KRIIntArray::InsertAt(std::int32_t value, std::uint32_t position) {
     if (position > count) position = count;
     SetCount(count + 1);
     std::int32_t* elements = Elements();
-    std::memmove(elements + position + 1, elements + position, (count - position) * sizeof(std::int32_t));
+    std::memmove(elements + position + 1, elements + position,
+                 (count - position) * sizeof(std::int32_t));
     elements[position] = value;
 }

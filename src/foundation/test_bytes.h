@@ -70,7 +70,9 @@ inline std::vector<std::uint8_t> BytesOf(const KRIBuffer& buffer) {
     return std::vector<std::uint8_t>(buffer.Data(), buffer.Data() + buffer.Size());
 }
 
-inline std::string StdString(const KRIString& text) { return std::string(text.CStr(), text.Length()); }
+inline std::string StdString(const KRIString& text) {
+    return std::string(text.CStr(), text.Length());
+}
 
 inline KRIString TextOf(const std::string& text) {
     return KRIString(text.data(), static_cast<std::uint32_t>(text.size()));

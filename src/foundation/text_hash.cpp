@@ -119,7 +119,8 @@ __attribute__((target("pclmul,sse2"))) std::uint32_t FoldRegister(const std::uin
     p += 64;
     count -= 64;
     for (; count >= 64; p += 64, count -= 64)
-        for (int i = 0; i < 4; ++i) x[i] = _mm_xor_si128(Fold16(x[i], by64), Load16<kCaseless>(p + 16 * i));
+        for (int i = 0; i < 4; ++i)
+            x[i] = _mm_xor_si128(Fold16(x[i], by64), Load16<kCaseless>(p + 16 * i));
     __m128i folded = x[0];
     for (int i = 1; i < 4; ++i) folded = _mm_xor_si128(Fold16(folded, by16), x[i]);
     for (; count >= 16; p += 16, count -= 16)

@@ -103,7 +103,8 @@ std::int64_t PlainSearch(const char* text, std::int64_t low, std::int64_t high, 
 std::int64_t SkipSearch(const char* text, std::int64_t low, std::int64_t high, const char* needle,
                         std::uint32_t n, bool caseless, bool backward) {
     constexpr std::int64_t kPlainWindows = 64;
-    if (n < 3 || high - low < kPlainWindows) return PlainSearch(text, low, high, needle, n, caseless, backward);
+    if (n < 3 || high - low < kPlainWindows)
+        return PlainSearch(text, low, high, needle, n, caseless, backward);
     std::uint32_t skip[256];
     for (auto& s : skip) s = n;
     if (!backward) {
@@ -261,7 +262,9 @@ void KRIString::Insert(std::uint32_t position, const char* bytes, std::uint32_t 
     std::memcpy(p + position, bytes, count);
 }
 
-void KRIString::Erase(std::uint32_t start, std::uint32_t count) { Replace(start, count, KRIString()); }
+void KRIString::Erase(std::uint32_t start, std::uint32_t count) {
+    Replace(start, count, KRIString());
+}
 
 void KRIString::Extract(std::uint32_t start, std::uint32_t count, KRIString& out) {
     out = Substring(start, count);

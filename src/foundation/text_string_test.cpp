@@ -72,7 +72,8 @@ TEST(TextString, Edits) {
         {"replace past end", "abc", [](KRIString& s) { s.Replace(5, 1, "X"); }, "abc"},
         {"trim leading", " \tab ", [](KRIString& s) { s.TrimLeadingSet(" \t"); }, "ab "},
         {"trim all blank", "   ", [](KRIString& s) { s.TrimTrailingSet(" "); }, ""},
-        {"trim trailing byte limit", "a...", [](KRIString& s) { s.TrimTrailingByte('.', 2); }, "a."},
+        {"trim trailing byte limit", "a...", [](KRIString& s) { s.TrimTrailingByte('.', 2); },
+         "a."},
         {"remove first", "abc", [](KRIString& s) { s.RemoveFirst(10); }, ""},
         {"remove last", "abc", [](KRIString& s) { s.RemoveLast(1); }, "ab"},
         {"to upper range", "abcd", [](KRIString& s) { s.ToUpper(1, 2); }, "aBCd"},
@@ -105,7 +106,8 @@ TEST(TextString, TrimAndRemoveReturnTheBytesRemoved) {
         {"trim trailing all", "   ", [](KRIString& s) { return s.TrimTrailingSet(" "); }, 3},
         {"trim trailing empty text", "", [](KRIString& s) { return s.TrimTrailingSet(" "); }, 0},
         {"trim byte limited", "a...", [](KRIString& s) { return s.TrimTrailingByte('.', 2); }, 2},
-        {"trim byte fewer than limit", "a.", [](KRIString& s) { return s.TrimTrailingByte('.', 5); }, 1},
+        {"trim byte fewer than limit", "a.",
+         [](KRIString& s) { return s.TrimTrailingByte('.', 5); }, 1},
         {"remove first clipped", "abc", [](KRIString& s) { return s.RemoveFirst(10); }, 3},
         {"remove first none", "abc", [](KRIString& s) { return s.RemoveFirst(0); }, 0},
         {"remove last", "abc", [](KRIString& s) { return s.RemoveLast(1); }, 1},
@@ -185,7 +187,8 @@ TEST(TextString, FindAgreesWithPlainScanBothWays) {
             for (std::uint32_t from = 0; from < text.size(); ++from) {
                 std::uint32_t position = 0;
                 const std::size_t forward = lowered.find(loweredNeedle, from);
-                ASSERT_EQ(s.Find(needle, from, UINT32_MAX, flags, position), forward != std::string::npos)
+                ASSERT_EQ(s.Find(needle, from, UINT32_MAX, flags, position),
+                          forward != std::string::npos)
                     << needle << " forward from " << from;
                 if (forward != std::string::npos) {
                     ASSERT_EQ(position, forward) << needle;
@@ -259,8 +262,10 @@ TEST(TextString, StartsEndsSubstringCopyTo) {
 }
 
 TEST(TextString, ToBoolean) {
-    for (const char* yes : {"Yes", "ON", "1", "true", "T", "y"}) EXPECT_TRUE(KRIString(yes).ToBoolean()) << yes;
-    for (const char* no : {"2", "", "no", "yess", "0"}) EXPECT_FALSE(KRIString(no).ToBoolean()) << no;
+    for (const char* yes : {"Yes", "ON", "1", "true", "T", "y"})
+        EXPECT_TRUE(KRIString(yes).ToBoolean()) << yes;
+    for (const char* no : {"2", "", "no", "yess", "0"})
+        EXPECT_FALSE(KRIString(no).ToBoolean()) << no;
 }
 
 TEST(TextString, BufferLockAndRelease) {

@@ -50,7 +50,8 @@ std::int64_t DecimalMagnitude(const char* p, const char* end) {
     const bool negative = p < end && *p == '-';
     if (p < end && (*p == '-' || *p == '+')) ++p;
     std::int64_t exponent = 0;
-    for (; p < end && IsDecimalDigit(*p) && exponent < kLimit; ++p) exponent = exponent * 10 + (*p - '0');
+    for (; p < end && IsDecimalDigit(*p) && exponent < kLimit; ++p)
+        exponent = exponent * 10 + (*p - '0');
     return magnitude + (negative ? -exponent : exponent);
 }
 
@@ -134,7 +135,8 @@ double ParseReal(const KRIString& text) {
     if (p < end && (*p == '-' || *p == '+')) ++p;
     // A number starts with a digit or a point and a digit; this also keeps out the
     // "inf" and "nan" words that std::from_chars would accept.
-    const bool number = p < end && (IsDecimalDigit(*p) || (*p == '.' && p + 1 < end && IsDecimalDigit(p[1])));
+    const bool number =
+        p < end && (IsDecimalDigit(*p) || (*p == '.' && p + 1 < end && IsDecimalDigit(p[1])));
     if (!number) return 0.0;
     double value = 0.0;
     const std::from_chars_result read = std::from_chars(p, end, value, std::chars_format::general);
@@ -147,7 +149,8 @@ KRIString UrlEncode(const KRIString& text, bool encodePathCharacters) {
     const char* const bytes = text.CStr();
     const std::uint32_t length = text.Length();
     std::uint64_t encoded = 0;
-    for (std::uint32_t i = 0; i < length; ++i) encoded += NeedsUrlEncoding(bytes[i], encodePathCharacters);
+    for (std::uint32_t i = 0; i < length; ++i)
+        encoded += NeedsUrlEncoding(bytes[i], encodePathCharacters);
     if (encoded == 0) return text;
     if (length + 2 * encoded >= UINT32_MAX) throw KRIObject::MemoryAllocationFailure();
 
@@ -181,7 +184,8 @@ void UnescapeBackslashes(KRIString& text, bool decimalEscapes) {
     std::uint32_t run = 0;  // start of the bytes not yet copied
     while (i < length) {
         char byte = 0;
-        const std::uint32_t escaped = bytes[i] == '\\' ? DecodeEscape(bytes, length, i, decimalEscapes, byte) : 0;
+        const std::uint32_t escaped =
+            bytes[i] == '\\' ? DecodeEscape(bytes, length, i, decimalEscapes, byte) : 0;
         if (escaped == 0) {
             ++i;
             continue;

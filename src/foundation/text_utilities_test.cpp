@@ -14,7 +14,9 @@ namespace {
 
 using namespace std::string_literals;
 
-KRIString Text(const std::string& bytes) { return KRIString(bytes.data(), std::uint32_t(bytes.size())); }
+KRIString Text(const std::string& bytes) {
+    return KRIString(bytes.data(), std::uint32_t(bytes.size()));
+}
 std::string Bytes(const KRIString& text) { return std::string(text.CStr(), text.Length()); }
 
 TEST(RadixFormat, Table) {
@@ -99,7 +101,8 @@ TEST(ParseInteger, Table) {
         {"2^32 wraps to 0", "4,294,967,296", 10, 0},
         {"long junk-free overflow", "99999999999999999999", 10, 1661992959},
     };
-    for (const Case& c : cases) EXPECT_EQ(ParseInteger(Text(c.text), c.radix), c.expected) << c.name;
+    for (const Case& c : cases)
+        EXPECT_EQ(ParseInteger(Text(c.text), c.radix), c.expected) << c.name;
 }
 
 TEST(ParseReal, Table) {
@@ -140,7 +143,8 @@ TEST(ParseReal, Table) {
 }
 
 TEST(ParseReal, IgnoresTheProcessLocale) {
-    ASSERT_NE(std::setlocale(LC_ALL, kDecimalCommaLocale), nullptr) << "scripts/bootstrap installs locales-all";
+    ASSERT_NE(std::setlocale(LC_ALL, kDecimalCommaLocale), nullptr)
+        << "scripts/bootstrap installs locales-all";
     ASSERT_STREQ(std::localeconv()->decimal_point, ",");
     const double point = ParseReal("1.5");
     const double comma = ParseReal("1,5");
@@ -162,8 +166,10 @@ TEST(UrlEncode, EveryByte) {
         for (bool path : {false, true}) {
             const std::string byte(1, char(c));
             const bool encoded = AlwaysEncoded(c) || (path && PathCharacter(c));
-            const std::string expected = encoded ? std::string{'%', hex[c >> 4], hex[c & 15]} : byte;
-            EXPECT_EQ(Bytes(UrlEncode(Text(byte), path)), expected) << "byte " << c << " path " << path;
+            const std::string expected =
+                encoded ? std::string{'%', hex[c >> 4], hex[c & 15]} : byte;
+            EXPECT_EQ(Bytes(UrlEncode(Text(byte), path)), expected)
+                << "byte " << c << " path " << path;
         }
     }
 }

@@ -16,7 +16,8 @@ std::uint32_t CallDatabase(KRIRequest& request, std::uint32_t code, KRIWord p1, 
     return request.databaseCallback(request.context, code, p1, p2, p3, p4, p5, p6);
 }
 
-OutputText::OutputText(std::uint32_t capacity) : buffer_(capacity, KRIBuffer::kZero), count_(capacity) {}
+OutputText::OutputText(std::uint32_t capacity)
+    : buffer_(capacity, KRIBuffer::kZero), count_(capacity) {}
 
 OutputText::OutputText(const KRIString& input, std::uint32_t capacity)
     : buffer_(capacity > input.Length() ? capacity : input.Length() + 1, KRIBuffer::kZero),

@@ -45,7 +45,8 @@ bool ReceiveText(KRIRequest& request, std::uint32_t code, std::uint32_t capacity
 // host that wrote nothing gives the empty name.
 KRINameKey ReceiveName(KRIRequest& request, std::uint32_t code, std::uint32_t capacity) {
     OutputText answer(capacity);
-    CallWithRegrow([&] { return CallServer(request, code, answer.Bytes(), answer.Count()); }, answer);
+    CallWithRegrow([&] { return CallServer(request, code, answer.Bytes(), answer.Count()); },
+                   answer);
     return KRINameKey(answer.Name(), true);
 }
 
@@ -146,7 +147,9 @@ bool RegisterAction(KRIRequest& request, KRINameKey& action) {
     return true;
 }
 
-KRINameKey GetTagName(KRIRequest& request) { return ReceiveName(request, code::kGetTagName, kNameCapacity); }
+KRINameKey GetTagName(KRIRequest& request) {
+    return ReceiveName(request, code::kGetTagName, kNameCapacity);
+}
 
 KRINameKey GetActionName(KRIRequest& request) {
     return ReceiveName(request, code::kGetActionName, kActionCapacity);
@@ -184,10 +187,12 @@ bool GetRequiredParameter(KRIRequest& request, const KRINameKey& name, std::uint
     if (GetParameter(request, name, occurrence, out, KRIString())) return true;
     const KRIString tag = GetTagName(request).Name();
     const KRIString& parameter = name.Name();
-    const KRIString message = KRIString("An &lt;") + tag + "&gt; tag was found but it is missing its &quot;" +
-                              parameter + "&quot; parameter.";
-    const KRIString explanation = KRIString("Check the &lt;") + tag + "&gt; tag to see if the &quot;" +
-                                  parameter + "&quot; parameter is missing or misspelled.";
+    const KRIString message = KRIString("An &lt;") + tag +
+                              "&gt; tag was found but it is missing its &quot;" + parameter +
+                              "&quot; parameter.";
+    const KRIString explanation = KRIString("Check the &lt;") + tag +
+                                  "&gt; tag to see if the &quot;" + parameter +
+                                  "&quot; parameter is missing or misspelled.";
     ReportError(request, message, explanation);
     return false;
 }
@@ -232,7 +237,8 @@ bool GetPostArgumentAt(KRIRequest& request, std::uint32_t position, KRIString& n
 
 KRIString GetCgiVariable(KRIRequest& request, const KRIString& name) {
     KRIString value;
-    if (!ReceiveNamedValue(request, code::kGetCgiVariable, name, 0, false, value)) return KRIString();
+    if (!ReceiveNamedValue(request, code::kGetCgiVariable, name, 0, false, value))
+        return KRIString();
     return value;
 }
 

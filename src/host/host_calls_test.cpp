@@ -80,8 +80,9 @@ TEST(HostCalls, RequiredParameterReportsTheMissingName) {
     EXPECT_EQ(Str(out), "");
     const auto errors = host.Errors();
     ASSERT_EQ(errors.size(), 1u);
-    EXPECT_EQ(errors[0].first,
-              "An &lt;kriButton&gt; tag was found but it is missing its &quot;name&quot; parameter.");
+    EXPECT_EQ(
+        errors[0].first,
+        "An &lt;kriButton&gt; tag was found but it is missing its &quot;name&quot; parameter.");
     EXPECT_EQ(errors[0].second,
               "Check the &lt;kriButton&gt; tag to see if the &quot;name&quot; parameter is "
               "missing or misspelled.");
@@ -177,7 +178,8 @@ TEST(HostCalls, AnswersOnSuccess) {
     EXPECT_EQ(Str(GetModuleFolder(request)), "/srv/modules");
     EXPECT_EQ(host.CallsOf(code::kGetModuleFolder)[0].capacities, std::vector<std::uint32_t>{256});
     EXPECT_EQ(Str(ResolveDataFolder(request, "mail")), "/state/mail");
-    EXPECT_EQ(host.CallsOf(code::kResolveDataFolder)[0].capacities, std::vector<std::uint32_t>{256});
+    EXPECT_EQ(host.CallsOf(code::kResolveDataFolder)[0].capacities,
+              std::vector<std::uint32_t>{256});
     KRIString location("../x.txt");
     EXPECT_TRUE(ResolvePagePath(request, location));
     EXPECT_EQ(Str(location), "/site/x.txt");
@@ -189,7 +191,8 @@ TEST(HostCalls, AnswersOnSuccess) {
     EXPECT_TRUE(RemovePreference(request, "k"));
     EXPECT_FALSE(host.StoredPreference("k"));
     EXPECT_TRUE(WriteLog(request, "line"));
-    EXPECT_EQ(host.CallsOf(code::kWriteLog)[0].numbers, std::vector<std::uint32_t>{code::kLogEntryError});
+    EXPECT_EQ(host.CallsOf(code::kWriteLog)[0].numbers,
+              std::vector<std::uint32_t>{code::kLogEntryError});
 }
 
 TEST(HostCalls, InOutTextsGrowAndCarryTheirInputAgain) {

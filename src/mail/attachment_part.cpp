@@ -13,8 +13,8 @@ constexpr std::uint32_t kSectionLength = 56;  // characters of an extended value
 constexpr char kHex[] = "0123456789ABCDEF";
 
 bool IsAttributeChar(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
-           c == '_';
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
+           c == '.' || c == '_';
 }
 
 // The value of an extended parameter: the charset, no language, the bytes escaped.
@@ -51,7 +51,8 @@ KRIString WithParameter(const char* lead, const char* attribute, const KRIString
     const KRIString quoted = KRIString(attribute) + "=\"" + value + "\"";
     KRIString line = KRIString(lead) + "; " + quoted;
     if (IsAscii(value) && line.Length() <= kFoldWidth) return line + "\r\n";
-    if (IsAscii(value) && quoted.Length() < kMaxLineBytes) return KRIString(lead) + ";\r\n " + quoted + "\r\n";
+    if (IsAscii(value) && quoted.Length() < kMaxLineBytes)
+        return KRIString(lead) + ";\r\n " + quoted + "\r\n";
     const KRIString extended = ExtendedValue(value);
     const bool sections = extended.Length() > kSectionLength;
     line = KRIString(lead) + ";";
@@ -86,7 +87,8 @@ KRIString AttachmentPart(KRIByteSource& source, const KRIString& name, std::int3
     part += "Content-Transfer-Encoding: base64\r\n";
     part += WithParameter("Content-Disposition: attachment", "filename", quoted);
     part += "\r\n";
-    part += length >= 0 ? Base64EncodeSource(source, std::uint32_t(length)) : Base64EncodeSource(source);
+    part += length >= 0 ? Base64EncodeSource(source, std::uint32_t(length))
+                        : Base64EncodeSource(source);
     return part;
 }
 

@@ -41,20 +41,28 @@ TEST(AttachmentPart, Table) {
         {"58 bytes make two lines", std::string(58, 'x'), 58, "x.bin",
          PartHeader("x.bin") + Repeated("eHh4", 19) + "\r\neA=="},
         {"empty attachment", "", 0, "e", PartHeader("e")},
-        {"line breaks and quotes in the name", "A", 1, "a\"\r\nb\\c", PartHeader("a___b_c") + "QQ=="},
+        {"line breaks and quotes in the name", "A", 1, "a\"\r\nb\\c",
+         PartHeader("a___b_c") + "QQ=="},
         {"NUL in the name", "A", 1, std::string("a\0b.txt", 7), PartHeader("a_b.txt") + "QQ=="},
-        {"a name that is not ASCII", "A", 1, "Gr\xC3\xBC\xC3\x9F" "e \"1\".txt",
+        {"a name that is not ASCII", "A", 1,
+         "Gr\xC3\xBC\xC3\x9F"
+         "e \"1\".txt",
          "\r\n--Krivane_MIME_Multipart_Delimiter\r\nContent-Type: application/octet-stream;\r\n"
          " name*=UTF-8''Gr%C3%BC%C3%9Fe%20_1_.txt\r\nContent-Transfer-Encoding: base64\r\n"
-         "Content-Disposition: attachment;\r\n filename*=UTF-8''Gr%C3%BC%C3%9Fe%20_1_.txt\r\n\r\nQQ=="},
+         "Content-Disposition: attachment;\r\n "
+         "filename*=UTF-8''Gr%C3%BC%C3%9Fe%20_1_.txt\r\n\r\nQQ=="},
         {"a long ASCII name goes on a line of its own", "A", 1, std::string(40, 'n'),
-         "\r\n--Krivane_MIME_Multipart_Delimiter\r\nContent-Type: application/octet-stream;\r\n name=\"" +
-             std::string(40, 'n') + "\"\r\nContent-Transfer-Encoding: base64\r\nContent-Disposition: attachment;\r\n"
-             " filename=\"" + std::string(40, 'n') + "\"\r\n\r\nQQ=="},
+         "\r\n--Krivane_MIME_Multipart_Delimiter\r\nContent-Type: application/octet-stream;\r\n "
+         "name=\"" +
+             std::string(40, 'n') +
+             "\"\r\nContent-Transfer-Encoding: base64\r\nContent-Disposition: attachment;\r\n"
+             " filename=\"" +
+             std::string(40, 'n') + "\"\r\n\r\nQQ=="},
     };
     for (const Case& c : cases) {
         KRIStringSource source(TextOf(c.bytes));
-        EXPECT_EQ(StdString(AttachmentPart(source, TextOf(c.fileName), c.length)), c.expected) << c.name;
+        EXPECT_EQ(StdString(AttachmentPart(source, TextOf(c.fileName), c.length)), c.expected)
+            << c.name;
     }
 }
 
@@ -72,7 +80,8 @@ TEST(AttachmentPart, LongNamesGoInSections) {
         EXPECT_LE(line.size(), 76u) << line;
         const std::size_t equals = line.find("*=");
         if (line.rfind(" filename*", 0) == 0 && equals != std::string::npos)
-            joined += line.substr(equals + 2, line.size() - equals - 2 - (line.back() == ';' ? 1 : 0));
+            joined +=
+                line.substr(equals + 2, line.size() - equals - 2 - (line.back() == ';' ? 1 : 0));
     }
     std::string escaped = "UTF-8''";
     for (int i = 0; i < 40; ++i) escaped += "%C3%A4";

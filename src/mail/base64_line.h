@@ -14,6 +14,8 @@ namespace kri {
 // The Base64 text of count bytes, in room reserved once, so that a secret is never
 // copied into a block left behind unwiped.
 KRIString Base64Line(const char* bytes, std::uint32_t count);
-inline KRIString Base64Line(const KRIString& text) { return Base64Line(text.CStr(), text.Length()); }
+inline KRIString Base64Line(const KRIString& text) {
+    return Base64Line(text.CStr(), text.Length());
+}
 
 }  // namespace kri

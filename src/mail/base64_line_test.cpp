@@ -25,10 +25,12 @@ TEST(Base64Line, KnownAnswers) {
         {"foobar", "Zm9vYmFy"},
         {std::string("\0tim\0tanstaaftanstaaf", 21), "AHRpbQB0YW5zdGFhZnRhbnN0YWFm"},
         // Past the 57 bytes after which the broken layout starts a new line.
-        {std::string(60, 'a'), "YWFhYWFhYWFhYWFhYWFhYWFhYWFhYWFhYWFhYWFhYWFhYWFhYWFhYWFhYWFhYWFhYWFhYWFhYWFhYWFh"},
+        {std::string(60, 'a'),
+         "YWFhYWFhYWFhYWFhYWFhYWFhYWFhYWFhYWFhYWFhYWFhYWFhYWFhYWFhYWFhYWFhYWFhYWFhYWFhYWFh"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(StdString(Base64Line(c.bytes.data(), std::uint32_t(c.bytes.size()))), c.text) << c.text;
+        EXPECT_EQ(StdString(Base64Line(c.bytes.data(), std::uint32_t(c.bytes.size()))), c.text)
+            << c.text;
 }
 
 }  // namespace

@@ -50,7 +50,8 @@ class Pool {
     Handed HandUnstored(std::unique_ptr<KRIEmail> email) {
         std::lock_guard<std::mutex> hold(lock_);
         const std::uint32_t bytes = email->DataBytes();
-        if (stopping_ || unstoredCount_ >= kMaxUnstoredMessages || bytes > kMaxUnstoredBytes - unstoredBytes_)
+        if (stopping_ || unstoredCount_ >= kMaxUnstoredMessages ||
+            bytes > kMaxUnstoredBytes - unstoredBytes_)
             return Handed::kRefused;
         queue_.push_back(Job{KRIString(), KRIString(), std::move(email), bytes});
         ++unstoredCount_;
@@ -79,7 +80,8 @@ class Pool {
         std::unique_lock<std::mutex> hold(lock_);
         stopping_ = true;
         work_.notify_all();
-        const bool ended = changed_.wait_for(hold, std::chrono::milliseconds(ms), [&] { return running_ == 0; });
+        const bool ended =
+            changed_.wait_for(hold, std::chrono::milliseconds(ms), [&] { return running_ == 0; });
         for (Slot& slot : slots_)
             if (!slot.running) platform::JoinThread(slot.thread);
         dropped = 0;
@@ -281,7 +283,9 @@ Handed HandStoredMessage(const KRIString& logFolder, const KRIString& path) {
     return ThePool().HandStored(logFolder, path);
 }
 
-Handed HandUnstoredMessage(std::unique_ptr<KRIEmail> email) { return ThePool().HandUnstored(std::move(email)); }
+Handed HandUnstoredMessage(std::unique_ptr<KRIEmail> email) {
+    return ThePool().HandUnstored(std::move(email));
+}
 
 void ResumeOutbox(const KRIString& logFolder) { ThePool().Resume(logFolder); }
 

@@ -28,7 +28,9 @@ namespace stdfs = std::filesystem;
 using testing::TemporaryFolder;
 using Sent = KRIMailRequest::Sent;
 
-KRIString Text(const std::string& text) { return KRIString(text.data(), std::uint32_t(text.size())); }
+KRIString Text(const std::string& text) {
+    return KRIString(text.data(), std::uint32_t(text.size()));
+}
 
 KRIMailRequest Message(const std::string& server, const std::string& logFolder, int index) {
     KRIMailRequest request(Text(logFolder), "");
@@ -53,7 +55,9 @@ std::vector<std::string> FilesIn(const stdfs::path& folder, const std::string& e
     return names;
 }
 
-std::vector<std::string> Waiting(const TemporaryFolder& folder) { return FilesIn(folder.Path() / "outbox", ".out"); }
+std::vector<std::string> Waiting(const TemporaryFolder& folder) {
+    return FilesIn(folder.Path() / "outbox", ".out");
+}
 
 // How long a stop may take to end every mail thread, and how long the threads may take
 // to finish what they were given: long enough for a loaded machine.
@@ -87,7 +91,8 @@ class DeliveryPool : public ::testing::Test {
 TEST_F(DeliveryPool, AStalledServerHoldsTheBoundAndTheRestWaitOnDisk) {
     test::SilentServer silent;
     const int count = 3 * int(kDeliveryThreads);
-    for (int i = 0; i < count; ++i) EXPECT_EQ(Message(silent.Address(), folder.Text(), i).Send(), Sent::kQueued) << i;
+    for (int i = 0; i < count; ++i)
+        EXPECT_EQ(Message(silent.Address(), folder.Text(), i).Send(), Sent::kQueued) << i;
     EXPECT_TRUE(Eventually([&] { return silent.Connections() == kDeliveryThreads; }));
     EXPECT_EQ(DeliveryThreadsRunning(), kDeliveryThreads);
     EXPECT_EQ(Waiting(folder).size(), std::size_t(count));
@@ -95,7 +100,8 @@ TEST_F(DeliveryPool, AStalledServerHoldsTheBoundAndTheRestWaitOnDisk) {
     EXPECT_TRUE(WaitForMailThreads(kStopWaitMs));
     EXPECT_EQ(DeliveryThreadsRunning(), 0u);
     EXPECT_EQ(silent.Connections(), kDeliveryThreads) << "no thread beyond the bound ever ran";
-    EXPECT_EQ(Waiting(folder).size(), std::size_t(count)) << "a message cut short stays in the outbox";
+    EXPECT_EQ(Waiting(folder).size(), std::size_t(count))
+        << "a message cut short stays in the outbox";
     EXPECT_TRUE(FilesIn(folder.Path(), "").empty()) << "none was stored as failed";
 }
 
@@ -139,7 +145,8 @@ TEST_F(DeliveryPool, ResumeDeliversWhatAnEarlierRunLeftOnce) {
     EXPECT_TRUE(sink.Received().WaitFor(count, std::chrono::seconds(60)));
     EXPECT_TRUE(WaitForIdleMailThreads(kIdleWaitMs));
     EXPECT_EQ(sink.Received().All().size(), std::size_t(count)) << "each exactly once";
-    EXPECT_EQ(FilesIn(outbox), (std::vector<std::string>{".fedcba9876543210.tmp", "damaged.out.bad"}))
+    EXPECT_EQ(FilesIn(outbox),
+              (std::vector<std::string>{".fedcba9876543210.tmp", "damaged.out.bad"}))
         << "the damaged entry is set aside, the stale temporary removed";
 }
 
@@ -151,7 +158,8 @@ TEST_F(DeliveryPool, AMessageWithoutALogFolderGoesFromMemory) {
 
 TEST_F(DeliveryPool, OneResendOfAMessageAtATime) {
     test::SilentServer silent;
-    std::ofstream(folder.Path() / "msg7", std::ios::binary) << "Subject: Hi\r\n\r\n\r\nHello\r\n.\r\n\r\n";
+    std::ofstream(folder.Path() / "msg7", std::ios::binary)
+        << "Subject: Hi\r\n\r\n\r\nHello\r\n.\r\n\r\n";
     KRIMailRequest resend(Text(folder.Text()), "", "msg7");
     resend.SetMailServer(Text(silent.Address()));
     EXPECT_EQ(resend.Send(), Sent::kQueued);
@@ -163,7 +171,8 @@ TEST_F(DeliveryPool, OneResendOfAMessageAtATime) {
 
 TEST_F(DeliveryPool, ResendsOfOneMessageAtTheSameMomentStartOnce) {
     test::SilentServer silent;
-    std::ofstream(folder.Path() / "msg7", std::ios::binary) << "Subject: Hi\r\n\r\n\r\nHello\r\n.\r\n\r\n";
+    std::ofstream(folder.Path() / "msg7", std::ios::binary)
+        << "Subject: Hi\r\n\r\n\r\nHello\r\n.\r\n\r\n";
     constexpr int kThreads = 8;
     std::vector<Sent> sent(kThreads);
     std::vector<std::thread> threads;

@@ -8,7 +8,8 @@ namespace {
 
 // Whether the line that starts at start (0, or just after a CR LF) begins with ".".
 bool StartsLineWithDot(const char* bytes, std::uint32_t length, std::uint32_t start) {
-    return start < length && bytes[start] == '.' && (start == 0 || (start >= 2 && bytes[start - 2] == '\r'));
+    return start < length && bytes[start] == '.' &&
+           (start == 0 || (start >= 2 && bytes[start - 2] == '\r'));
 }
 
 // The start of the line after the LF found from from on, or length when there is none.

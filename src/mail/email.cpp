@@ -28,10 +28,11 @@ std::unique_ptr<KRIEmail> KRIEmail::FromOutbox(const KRIString& path, const KRIS
 KRIString KRIEmail::Deliver() const {
     const KRIMailFields& fields = entry_.fields;
     kri::DeliveryOptions options;
-    KRIString outcome =
-        kri::LoadLoginFiles(fields.mailServer, fields.moduleFolder, fields.mailPasswordFile, fields.mailCAFile, options);
+    KRIString outcome = kri::LoadLoginFiles(fields.mailServer, fields.moduleFolder,
+                                            fields.mailPasswordFile, fields.mailCAFile, options);
     if (outcome.IsEmpty())
-        outcome = kri::DeliverBySmtp(fields.mailServer, fields.from, kri::RecipientList(fields), entry_.data, options);
+        outcome = kri::DeliverBySmtp(fields.mailServer, fields.from, kri::RecipientList(fields),
+                                     entry_.data, options);
     kri::SecureWipe(options.password);
     return outcome;
 }
@@ -63,7 +64,8 @@ void KRIEmail::StoreAndReportFailure(const KRIString& outcome) {
         name = kri::StoreNewMessage(fields.logFolder, entry_.data);
         stored = !name.IsEmpty();
         // The log still gets a record, under a name of its own.
-        if (!stored) name = kri::UnstoredMessageName(kri::MessageFileName(), std::random_device()());
+        if (!stored)
+            name = kri::UnstoredMessageName(kri::MessageFileName(), std::random_device()());
     } else {
         stored = kri::ReplaceStoredMessage(fields.logFolder, name, entry_.data);
     }

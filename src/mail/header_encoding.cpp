@@ -63,7 +63,8 @@ std::uint32_t LongestLine(const KRIString& text) {
 
 // A quoted string's content with its backslash escapes undone; other text as it is.
 KRIString Unquoted(const KRIString& text) {
-    if (text.Length() < 2 || text.CharAt(0) != '"' || text.CharAt(text.Length() - 1) != '"') return text;
+    if (text.Length() < 2 || text.CharAt(0) != '"' || text.CharAt(text.Length() - 1) != '"')
+        return text;
     KRIString plain;
     for (std::uint32_t i = 1; i + 1 < text.Length(); ++i) {
         if (text.CharAt(i) == '\\' && i + 2 < text.Length()) ++i;

@@ -42,7 +42,8 @@ TEST(EncodedWords, Table) {
         {"ASCII cut at 39", std::string(40, 'a'),
          "=?UTF-8?B?" "YWFhYWFhYWFhYWFhYWFhYWFhYWFhYWFhYWFhYWFhYWFhYWFhYWFh" "?= =?UTF-8?B?YQ==?="},
     };
-    for (const Case& c : cases) EXPECT_EQ(StdString(EncodedWords(TextOf(c.text))), c.words) << c.name;
+    for (const Case& c : cases)
+        EXPECT_EQ(StdString(EncodedWords(TextOf(c.text))), c.words) << c.name;
 }
 
 TEST(UnstructuredHeader, Table) {
@@ -58,16 +59,23 @@ TEST(UnstructuredHeader, Table) {
     }();
     const Case cases[] = {
         {"short ASCII as it is", "Hello there", "Subject: Hello there\r\n"},
-        {"76 characters as they are", std::string(67, 'x'), "Subject: " + std::string(67, 'x') + "\r\n"},
+        {"76 characters as they are", std::string(67, 'x'),
+         "Subject: " + std::string(67, 'x') + "\r\n"},
         {"long ASCII folds at a blank", words70 + " " + words70,
          "Subject: word word word word word word word word word word word word word\r\n"
-         " word end word word word word word word word word word word word word word\r\n word end\r\n"},
-        {"no blank: one long line", std::string(200, 'y'), "Subject: " + std::string(200, 'y') + "\r\n"},
-        {"not ASCII", "Gr\xC3\xBC\xC3\x9F" "e", "Subject: =?UTF-8?B?R3LDvMOfZQ==?=\r\n"},
+         " word end word word word word word word word word word word word word word\r\n word "
+         "end\r\n"},
+        {"no blank: one long line", std::string(200, 'y'),
+         "Subject: " + std::string(200, 'y') + "\r\n"},
+        {"not ASCII",
+         "Gr\xC3\xBC\xC3\x9F"
+         "e",
+         "Subject: =?UTF-8?B?R3LDvMOfZQ==?=\r\n"},
         {"a run of blanks folds before its last", std::string(70, 'a') + "   b",
          "Subject: " + std::string(70, 'a') + "  \r\n b\r\n"},
     };
-    for (const Case& c : cases) EXPECT_EQ(StdString(UnstructuredHeader("Subject: ", TextOf(c.value))), c.line) << c.name;
+    for (const Case& c : cases)
+        EXPECT_EQ(StdString(UnstructuredHeader("Subject: ", TextOf(c.value))), c.line) << c.name;
 }
 
 TEST(UnstructuredHeader, LinesStayWithinTheirLimits) {
@@ -107,8 +115,10 @@ TEST(AddressHeader, Table) {
     }
     const Case cases[] = {
         {"bare addresses as they are", "a@x,b@y", "To: a@x,b@y\r\n"},
-        {"ASCII names as they are", "Ada <a@x>, \"B, C\" <b@y>", "To: Ada <a@x>, \"B, C\" <b@y>\r\n"},
-        {"a name that is not ASCII", "J\xC3\xBCrgen <j@x>", "To: =?UTF-8?B?SsO8cmdlbg==?= <j@x>\r\n"},
+        {"ASCII names as they are", "Ada <a@x>, \"B, C\" <b@y>",
+         "To: Ada <a@x>, \"B, C\" <b@y>\r\n"},
+        {"a name that is not ASCII", "J\xC3\xBCrgen <j@x>",
+         "To: =?UTF-8?B?SsO8cmdlbg==?= <j@x>\r\n"},
         {"a quoted name is unquoted first", " \"M\xC3\xBCller, J\" <j@x>,a@y",
          "To:  =?UTF-8?B?TcO8bGxlciwgSg==?= <j@x>,a@y\r\n"},
         {"an address that is not ASCII stays", "j\xC3\xBC@x", "To: j\xC3\xBC@x\r\n"},
@@ -118,7 +128,8 @@ TEST(AddressHeader, Table) {
          " person6@example.org, person7@example.org\r\n"},
         {"empty list", "", "To: \r\n"},
     };
-    for (const Case& c : cases) EXPECT_EQ(StdString(AddressHeader("To: ", TextOf(c.list))), c.line) << c.name;
+    for (const Case& c : cases)
+        EXPECT_EQ(StdString(AddressHeader("To: ", TextOf(c.list))), c.line) << c.name;
 }
 
 }  // namespace

@@ -14,8 +14,8 @@ constexpr std::uint8_t kOuterPad = 0x5C;
 
 }  // namespace
 
-void HmacSha1(const std::uint8_t* key, std::size_t keyLength, const std::uint8_t* message, std::size_t n,
-              std::uint8_t mac[kSha1DigestSize]) {
+void HmacSha1(const std::uint8_t* key, std::size_t keyLength, const std::uint8_t* message,
+              std::size_t n, std::uint8_t mac[kSha1DigestSize]) {
     std::uint8_t block[kBlockSize] = {};
     if (keyLength > kBlockSize) {
         Sha1(key, keyLength, block);

@@ -13,7 +13,7 @@ namespace kri {
 
 // Writes the HMAC of the n bytes of message under the keyLength bytes of key. A key
 // longer than the 64-byte SHA-1 block is hashed first, as RFC 2104 section 2 says.
-void HmacSha1(const std::uint8_t* key, std::size_t keyLength, const std::uint8_t* message, std::size_t n,
-              std::uint8_t mac[kSha1DigestSize]);
+void HmacSha1(const std::uint8_t* key, std::size_t keyLength, const std::uint8_t* message,
+              std::size_t n, std::uint8_t mac[kSha1DigestSize]);
 
 }  // namespace kri

@@ -19,7 +19,8 @@ TEST(HmacSha1, Rfc2202Vectors) {
     };
     const Case cases[] = {
         {"case 1", std::string(20, '\x0b'), "Hi There", "B617318655057264E28BC0B6FB378C8EF146BE00"},
-        {"case 2", "Jefe", "what do ya want for nothing?", "EFFCDF6AE5EB2FA2D27416D5F184DF9C259A7C79"},
+        {"case 2", "Jefe", "what do ya want for nothing?",
+         "EFFCDF6AE5EB2FA2D27416D5F184DF9C259A7C79"},
         {"case 3", std::string(20, '\xaa'), std::string(50, '\xdd'),
          "125D7342B9AC11CD91A39AF48AA17B4F63F175D3"},
         {"case 6, key longer than a block", std::string(80, '\xaa'),

@@ -42,12 +42,14 @@ bool IsInside(const KRIString& path, const KRIString& folder) {
 
 }  // namespace
 
-KRIString LoadLoginFiles(const KRIString& mailServer, const KRIString& moduleFolder, const KRIString& passwordFile,
-                         const KRIString& caFile, DeliveryOptions& options) {
+KRIString LoadLoginFiles(const KRIString& mailServer, const KRIString& moduleFolder,
+                         const KRIString& passwordFile, const KRIString& caFile,
+                         DeliveryOptions& options) {
     // A form that is none, or plain SMTP, uses neither file: the conversation says what
     // is wrong with the form.
     MailServer server;
-    if (!ParseMailServer(mailServer, server) || server.security == MailSecurity::kPlain) return KRIString();
+    if (!ParseMailServer(mailServer, server) || server.security == MailSecurity::kPlain)
+        return KRIString();
     KRIString path;
     if (!caFile.IsEmpty()) {
         if (!files::JoinPath(moduleFolder, caFile, path) || !IsInside(path, moduleFolder))
@@ -56,7 +58,8 @@ KRIString LoadLoginFiles(const KRIString& mailServer, const KRIString& moduleFol
     }
     if (server.user.IsEmpty()) return KRIString();
     if (passwordFile.IsEmpty()) return PasswordFileMissingText();
-    if (!files::JoinPath(moduleFolder, passwordFile, path)) return PasswordFileUnreadableText(passwordFile);
+    if (!files::JoinPath(moduleFolder, passwordFile, path))
+        return PasswordFileUnreadableText(passwordFile);
     switch (ReadPassword(path, moduleFolder, options.password)) {
         case Read::kDone: return KRIString();
         case Read::kShared: return PasswordFileSharedText(passwordFile);

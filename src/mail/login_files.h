@@ -20,7 +20,8 @@ namespace kri {
 // Fills options for a delivery to mailServer: when its form asks for TLS, the CA file's
 // path when one is named, and the password when the form names a user. Returns the
 // empty text, or the outcome text that fails the message before any connection is made.
-KRIString LoadLoginFiles(const KRIString& mailServer, const KRIString& moduleFolder, const KRIString& passwordFile,
-                         const KRIString& caFile, DeliveryOptions& options);
+KRIString LoadLoginFiles(const KRIString& mailServer, const KRIString& moduleFolder,
+                         const KRIString& passwordFile, const KRIString& caFile,
+                         DeliveryOptions& options);
 
 }  // namespace kri

@@ -75,16 +75,19 @@ TEST_F(LoginFilesTest, FailuresNameTheLocationAndNothingRead) {
     } rows[] = {
         {"no user: no password read", "smtp://mail.example", "missing", "", ""},
         {"plain form: no password read", "mail.example:25", "missing", "", ""},
-        {"a user without a password file", kLogin, "", "", "No password file named for the mail server's user"},
+        {"a user without a password file", kLogin, "", "",
+         "No password file named for the mail server's user"},
         {"a missing file", kLogin, "missing", "", "Password file cannot be read (missing)"},
-        {"a file too large for a password", kLogin, "huge", "", "Password file cannot be read (huge)"},
+        {"a file too large for a password", kLogin, "huge", "",
+         "Password file cannot be read (huge)"},
         {"a link out of the module folder", kLogin, linked ? "link" : "missing", "",
          linked ? "Password file cannot be read (link)" : "Password file cannot be read (missing)"},
         {"a missing CA file", kLogin, "pw", "ca.pem", "CA file cannot be read (ca.pem)"},
         {"plain SMTP: no CA file read", "mail.example", "", "ca.pem", ""},
     };
     for (const auto& row : rows) {
-        EXPECT_EQ(StdString(Load(row.server, row.passwordFile, row.caFile)), row.outcome) << row.name;
+        EXPECT_EQ(StdString(Load(row.server, row.passwordFile, row.caFile)), row.outcome)
+            << row.name;
         if (*row.outcome) {
             EXPECT_EQ(StdString(options_.password), "") << row.name;
         }
@@ -101,7 +104,8 @@ TEST_F(LoginFilesTest, ACAFileInsideTheFolderIsNamedInFull) {
 TEST_F(LoginFilesTest, APasswordFileOthersCanReadIsRefused) {
     namespace fs = std::filesystem;
     fs::permissions(module_.Write("pw", "s3cret"), fs::perms::owner_read | fs::perms::owner_write |
-                                                       fs::perms::group_read | fs::perms::others_read);
+                                                       fs::perms::group_read |
+                                                       fs::perms::others_read);
     EXPECT_EQ(StdString(Load(kLogin, "pw")), "Password file can be read by other accounts (pw)");
     EXPECT_EQ(StdString(options_.password), "");
 }

@@ -69,7 +69,8 @@ void KRIMailRequest::AddTo(const KRIString& recipient) { AddRecipient(fields_.to
 void KRIMailRequest::AddCc(const KRIString& recipient) { AddRecipient(fields_.cc, recipient); }
 void KRIMailRequest::AddBcc(const KRIString& recipient) { AddRecipient(fields_.bcc, recipient); }
 
-void KRIMailRequest::AddAttachment(KRIByteSource& source, const KRIString& name, std::int32_t length) {
+void KRIMailRequest::AddAttachment(KRIByteSource& source, const KRIString& name,
+                                   std::int32_t length) {
     fields_.attachmentPart += kri::AttachmentPart(source, name, length);
 }
 
@@ -91,10 +92,11 @@ bool KRIMailRequest::Compose(kri::OutboxEntry& entry) const {
 
 KRIMailRequest::Sent KRIMailRequest::Send() const {
     // Header lines, SMTP commands and the outbox's lines carry these.
-    const KRIString* lineValues[] = {&fields_.mailServer,   &fields_.from,         &fields_.replyTo,
-                                     &fields_.to,           &fields_.cc,           &fields_.bcc,
-                                     &fields_.subject,      &fields_.moduleFolder, &fields_.mailPasswordFile,
-                                     &fields_.mailCAFile};
+    const KRIString* lineValues[] = {
+        &fields_.mailServer, &fields_.from,         &fields_.replyTo,
+        &fields_.to,         &fields_.cc,           &fields_.bcc,
+        &fields_.subject,    &fields_.moduleFolder, &fields_.mailPasswordFile,
+        &fields_.mailCAFile};
     for (const KRIString* value : lineValues)
         if (HasLineBreak(*value)) return Sent::kLineBreak;
     const bool resend = !fields_.messageFile.IsEmpty();
@@ -110,8 +112,9 @@ KRIMailRequest::Sent KRIMailRequest::Send() const {
     KRIString path;
     switch (fields_.logFolder.IsEmpty() ? kri::OutboxAdd::kFailed : kri::AddToOutbox(entry, path)) {
         case kri::OutboxAdd::kAdded:
-            return kri::HandStoredMessage(fields_.logFolder, path) == kri::Handed::kStarted ? Sent::kQueued
-                                                                                            : Sent::kQueuedWaiting;
+            return kri::HandStoredMessage(fields_.logFolder, path) == kri::Handed::kStarted
+                       ? Sent::kQueued
+                       : Sent::kQueuedWaiting;
         case kri::OutboxAdd::kTaken: return Sent::kResending;
         case kri::OutboxAdd::kFailed: break;
     }

@@ -10,8 +10,8 @@
 // from their file at delivery, never kept with the message.
 // Send refuses a message whose server, from, reply-to, to, cc, bcc, subject or login
 // file still holds a CR or LF: such a value would end its header line, SMTP command or
-// outbox line early and let the rest pass for lines of its own. A NUL is refused alike: read as C text (a
-// name lookup, a file name) it would cut the value short.
+// outbox line early and let the rest pass for lines of its own. A NUL is refused alike: read as C
+// text (a name lookup, a file name) it would cut the value short.
 //
 // A resend (a request made with the stored file's name) rebuilds the message from that
 // file with the request's headers. Its outbox file is named after the stored one, so
@@ -48,7 +48,8 @@ class KRIMailRequest : public KRIObject {
 
     void SetMailServer(const KRIString& server);
     // The module folder and the locations in it of the login's password and CA files.
-    void SetLoginFiles(const KRIString& moduleFolder, const KRIString& passwordFile, const KRIString& caFile);
+    void SetLoginFiles(const KRIString& moduleFolder, const KRIString& passwordFile,
+                       const KRIString& caFile);
     void SetSubject(const KRIString& subject);
     void SetFrom(const KRIString& from);
     void SetReplyTo(const KRIString& replyTo);

@@ -71,7 +71,8 @@ bool ParseMailServer(const KRIString& text, MailServer& out) {
     MailServer parsed;
     const Scheme* scheme = SchemeOf(text);
     const bool ok = scheme != nullptr
-                        ? ParseAuthority(text.Substring(std::uint32_t(std::strlen(scheme->prefix))), *scheme, parsed)
+                        ? ParseAuthority(text.Substring(std::uint32_t(std::strlen(scheme->prefix))),
+                                         *scheme, parsed)
                         : ParseServerAddress(text, kSmtpPort, parsed.address);
     if (!ok) return false;
     out = parsed;

@@ -12,7 +12,8 @@ class TemporaryFolder {
  public:
     TemporaryFolder() {
         std::random_device entropy;
-        path_ = std::filesystem::temp_directory_path() / ("quillet-mail-" + std::to_string(entropy()));
+        path_ =
+            std::filesystem::temp_directory_path() / ("quillet-mail-" + std::to_string(entropy()));
         std::filesystem::create_directories(path_);
     }
     ~TemporaryFolder() { std::filesystem::remove_all(path_); }

@@ -38,11 +38,14 @@ void MessageFileName::Build() {
     if (text_.Length() > kMaxLength) text_ = text_.Substring(0, kMaxLength);
 }
 
-KRIString StoredMessageName(const KRIString& messageId) { return KRIString(kMessageFilePrefix) + messageId; }
+KRIString StoredMessageName(const KRIString& messageId) {
+    return KRIString(kMessageFilePrefix) + messageId;
+}
 
 bool IsStoredMessageName(const KRIString& name) {
     constexpr std::uint32_t kPrefix = kMessageFilePrefixLength;
-    if (!name.StartsWith(kMessageFilePrefix) || name.Length() <= kPrefix || name.Length() > kPrefix + kMaxIdDigits)
+    if (!name.StartsWith(kMessageFilePrefix) || name.Length() <= kPrefix ||
+        name.Length() > kPrefix + kMaxIdDigits)
         return false;
     for (std::uint32_t i = kPrefix; i < name.Length(); ++i)
         if (name.CharAt(i) < '0' || name.CharAt(i) > '9') return false;

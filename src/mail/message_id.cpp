@@ -15,7 +15,8 @@ constexpr std::uint32_t kRandomWords = 4;  // 128 bits
 constexpr std::uint32_t kMaxDomain = 253;  // RFC 1035's longest name, dots included
 
 bool IsHostNameByte(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '.';
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
+           c == '.';
 }
 
 bool IsPlainHostName(const KRIString& name) {

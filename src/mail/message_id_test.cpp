@@ -16,7 +16,8 @@ using testing::StdString;
 // Whether id is "<", 32 upper-case hexadecimal digits, "@", domain and ">".
 bool HasTheForm(const std::string& id, const std::string& domain) {
     const std::size_t digits = 32;
-    if (id.size() != 1 + digits + 1 + domain.size() + 1 || id.front() != '<' || id.back() != '>') return false;
+    if (id.size() != 1 + digits + 1 + domain.size() + 1 || id.front() != '<' || id.back() != '>')
+        return false;
     for (std::size_t i = 1; i <= digits; ++i) {
         const char c = id[i];
         if (!((c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'))) return false;
@@ -40,7 +41,8 @@ TEST(MessageIdDomain, Table) {
         {"x@.example", "localhost"},
         {"", "localhost"},
     };
-    for (const Case& c : cases) EXPECT_EQ(StdString(MessageIdDomain(c.sender)), c.domain) << c.sender;
+    for (const Case& c : cases)
+        EXPECT_EQ(StdString(MessageIdDomain(c.sender)), c.domain) << c.sender;
 }
 
 TEST(NewMessageId, FormAndUniqueness) {

@@ -21,7 +21,8 @@ constexpr std::uint64_t kMaxMessageBytes = UINT32_MAX / 2;
 
 KRIString StoreNewMessage(const KRIString& logFolder, const KRIString& data) {
     StagedFile staged;
-    if (logFolder.IsEmpty() || !HaveOwnerOnlyFolder(logFolder) || !staged.Write(logFolder, data + "\r\n"))
+    if (logFolder.IsEmpty() || !HaveOwnerOnlyFolder(logFolder) ||
+        !staged.Write(logFolder, data + "\r\n"))
         return KRIString();
     MessageFileName name;
     KRIString path;
@@ -33,10 +34,12 @@ KRIString StoreNewMessage(const KRIString& logFolder, const KRIString& data) {
     return KRIString();
 }
 
-bool ReplaceStoredMessage(const KRIString& logFolder, const KRIString& name, const KRIString& data) {
+bool ReplaceStoredMessage(const KRIString& logFolder, const KRIString& name,
+                          const KRIString& data) {
     KRIString path;
     StagedFile staged;
-    if (!files::JoinPath(logFolder, name, path) || !staged.Write(logFolder, data + "\r\n")) return false;
+    if (!files::JoinPath(logFolder, name, path) || !staged.Write(logFolder, data + "\r\n"))
+        return false;
     for (int attempt = 0; attempt < kReplaceAttempts; ++attempt) {
         files::RemoveFile(path);
         if (staged.MoveTo(name)) return true;
@@ -46,7 +49,8 @@ bool ReplaceStoredMessage(const KRIString& logFolder, const KRIString& name, con
 
 bool ReadStoredMessage(const KRIString& logFolder, const KRIString& name, KRIString& content) {
     KRIString path;
-    return files::JoinPath(logFolder, name, path) && files::ReadWholeFile(path, content, kMaxMessageBytes);
+    return files::JoinPath(logFolder, name, path) &&
+           files::ReadWholeFile(path, content, kMaxMessageBytes);
 }
 
 bool DeleteStoredMessage(const KRIString& logFolder, const KRIString& name) {

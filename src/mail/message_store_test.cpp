@@ -72,12 +72,14 @@ TEST_F(MessageStore, ThreadsNeverShareAFile) {
     std::vector<KRIString> names(kThreads);
     std::vector<std::thread> threads;
     for (int i = 0; i < kThreads; ++i)
-        threads.emplace_back([&, i] { names[i] = StoreNewMessage(folderText_, std::to_string(i).c_str()); });
+        threads.emplace_back(
+            [&, i] { names[i] = StoreNewMessage(folderText_, std::to_string(i).c_str()); });
     for (std::thread& thread : threads) thread.join();
     std::set<std::string> distinct;
     for (int i = 0; i < kThreads; ++i) {
         distinct.insert(StdString(names[i]));
-        EXPECT_EQ(FileContent(folder_.Path() / StdString(names[i])), std::to_string(i) + "\r\n") << i;
+        EXPECT_EQ(FileContent(folder_.Path() / StdString(names[i])), std::to_string(i) + "\r\n")
+            << i;
     }
     EXPECT_EQ(distinct.size(), std::size_t(kThreads));
 }

@@ -17,7 +17,8 @@ namespace {
 constexpr char kLineEnd[] = "\r\n";
 
 // Header lines of a stored message that a resend writes anew from the fields.
-constexpr const char* kRebuiltHeaders[] = {"Subject: ", "Date: ", "From: ", "Reply-To: ", "To: ", "CC: "};
+constexpr const char* kRebuiltHeaders[] = {
+    "Subject: ", "Date: ", "From: ", "Reply-To: ", "To: ", "CC: "};
 constexpr char kMessageIdName[] = "Message-ID: ";
 // The labels of a text that is not ASCII: the first ends the text part's header line
 // (a multipart body) or a line of the message header, the second the transfer encoding.
@@ -73,7 +74,8 @@ KRIString ComposeNewMessage(const KRIMailFields& fields, const KRIString& date) 
 
 // The text is built by appending in place into room reserved for the whole of it: with
 // a large attachment, every copy of the text costs as much as encoding it.
-KRIString ComposeNewMessage(const KRIMailFields& fields, const KRIString& date, const KRIString& messageId) {
+KRIString ComposeNewMessage(const KRIMailFields& fields, const KRIString& date,
+                            const KRIString& messageId) {
     constexpr std::uint32_t kFixedParts = 384;  // MIME lines, boundaries, line ends
     const bool ascii = IsAscii(fields.message);
     const KRIString body = ascii ? fields.message : QuotedPrintable(fields.message);
@@ -83,12 +85,13 @@ KRIString ComposeNewMessage(const KRIMailFields& fields, const KRIString& date, 
     const bool multipart = !fields.attachmentPart.IsEmpty();
     if (multipart) {
         text += KRIString("MIME-Version: 1.0") + kLineEnd;
-        text +=
-            KRIString("Content-Type: multipart/mixed; boundary=\"") + kBoundary + "\"" + kLineEnd + kLineEnd;
+        text += KRIString("Content-Type: multipart/mixed; boundary=\"") + kBoundary + "\"" +
+                kLineEnd + kLineEnd;
         text += KRIString("--") + kBoundary + kLineEnd;
         // The blank line below ends this part header; a plain message gets an empty
         // line after its header and a second one before the body.
-        text += ascii ? "Content-Type: text/plain; charset=\"us-ascii\"" : KRIString(kUtf8Text) + kQuotedPrintable;
+        text += ascii ? "Content-Type: text/plain; charset=\"us-ascii\""
+                      : KRIString(kUtf8Text) + kQuotedPrintable;
     } else if (!ascii) {
         // A labelled message has one empty line between its header and its text.
         text += KRIString("MIME-Version: 1.0") + kLineEnd + kUtf8Text + kQuotedPrintable + kLineEnd;
@@ -108,7 +111,8 @@ KRIString ComposeNewMessage(const KRIMailFields& fields, const KRIString& date, 
     return Finish(std::move(text));
 }
 
-KRIString ComposeResend(const KRIMailFields& fields, const KRIString& date, const KRIString& stored) {
+KRIString ComposeResend(const KRIMailFields& fields, const KRIString& date,
+                        const KRIString& stored) {
     return ComposeResend(fields, date, stored, NewMessageId(fields.from));
 }
 

@@ -36,11 +36,13 @@ KRIString MessageHeader(const KRIMailFields& fields, const KRIString& date);
 
 // With a new Message-ID, or the one given.
 KRIString ComposeNewMessage(const KRIMailFields& fields, const KRIString& date);
-KRIString ComposeNewMessage(const KRIMailFields& fields, const KRIString& date, const KRIString& messageId);
+KRIString ComposeNewMessage(const KRIMailFields& fields, const KRIString& date,
+                            const KRIString& messageId);
 
 // stored: the content of the message file (the data once sent, and CR LF). messageId
 // is used when the stored header has none; without it a new one is made.
-KRIString ComposeResend(const KRIMailFields& fields, const KRIString& date, const KRIString& stored);
+KRIString ComposeResend(const KRIMailFields& fields, const KRIString& date,
+                        const KRIString& stored);
 KRIString ComposeResend(const KRIMailFields& fields, const KRIString& date, const KRIString& stored,
                         const KRIString& messageId);
 

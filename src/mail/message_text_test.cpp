@@ -42,7 +42,8 @@ TEST(ComposeNewMessage, Table) {
              f.cc = "c1@x,c2@x";
              f.bcc = "b@x";
          },
-         "Subject: Hi\r\nDate: Thu, 05 Jul 2001 14:03:09 -0500\r\nFrom: s@example.test\r\nReply-To: re@x\r\n"
+         "Subject: Hi\r\nDate: Thu, 05 Jul 2001 14:03:09 -0500\r\nFrom: "
+         "s@example.test\r\nReply-To: re@x\r\n"
          "To: r@example.test\r\nCC: c1@x,c2@x\r\n" ID_LINE "\r\n\r\nHello\r\n.\r\n"},
         {"empty subject and to",
          [](KRIMailFields& f) {
@@ -55,17 +56,25 @@ TEST(ComposeNewMessage, Table) {
          "Subject: Hi\r\nDate: Thu, 05 Jul 2001 14:03:09 -0500\r\nFrom: s@example.test\r\n"
          "To: r@example.test\r\n" ID_LINE "\r\n\r\n..first\r\n..\r\nlast\r\n.\r\n"},
         {"multipart",
-         [](KRIMailFields& f) { f.attachmentPart = "\r\n--Krivane_MIME_Multipart_Delimiter\r\nPART"; },
+         [](KRIMailFields& f) {
+             f.attachmentPart = "\r\n--Krivane_MIME_Multipart_Delimiter\r\nPART";
+         },
          "Subject: Hi\r\nDate: Thu, 05 Jul 2001 14:03:09 -0500\r\nFrom: s@example.test\r\nTo: "
-         "r@example.test\r\n" ID_LINE
-         "MIME-Version: 1.0\r\nContent-Type: multipart/mixed; "
+         "r@example.test\r\n" ID_LINE "MIME-Version: 1.0\r\nContent-Type: multipart/mixed; "
          "boundary=\"Krivane_MIME_Multipart_Delimiter\"\r\n"
-         "\r\n--Krivane_MIME_Multipart_Delimiter\r\nContent-Type: text/plain; charset=\"us-ascii\"\r\n\r\n"
+         "\r\n--Krivane_MIME_Multipart_Delimiter\r\nContent-Type: text/plain; "
+         "charset=\"us-ascii\"\r\n\r\n"
          "Hello\r\n\r\n--Krivane_MIME_Multipart_Delimiter\r\nPART\r\n"
          "--Krivane_MIME_Multipart_Delimiter--\r\n.\r\n"},
-        {"text that is not ASCII", [](KRIMailFields& f) { f.message = "Gr\xC3\xBC\xC3\x9F" "e\r\n.x"; },
+        {"text that is not ASCII",
+         [](KRIMailFields& f) {
+             f.message =
+                 "Gr\xC3\xBC\xC3\x9F"
+                 "e\r\n.x";
+         },
          "Subject: Hi\r\nDate: Thu, 05 Jul 2001 14:03:09 -0500\r\nFrom: s@example.test\r\n"
-         "To: r@example.test\r\n" ID_LINE "MIME-Version: 1.0\r\nContent-Type: text/plain; charset=UTF-8\r\n"
+         "To: r@example.test\r\n" ID_LINE
+         "MIME-Version: 1.0\r\nContent-Type: text/plain; charset=UTF-8\r\n"
          "Content-Transfer-Encoding: quoted-printable\r\n\r\nGr=C3=BC=C3=9Fe\r\n..x\r\n.\r\n"},
         {"text that is not ASCII, with attachments",
          [](KRIMailFields& f) {
@@ -73,12 +82,12 @@ TEST(ComposeNewMessage, Table) {
              f.attachmentPart = "\r\n--Krivane_MIME_Multipart_Delimiter\r\nPART";
          },
          "Subject: Hi\r\nDate: Thu, 05 Jul 2001 14:03:09 -0500\r\nFrom: s@example.test\r\nTo: "
-         "r@example.test\r\n" ID_LINE
-         "MIME-Version: 1.0\r\nContent-Type: multipart/mixed; "
+         "r@example.test\r\n" ID_LINE "MIME-Version: 1.0\r\nContent-Type: multipart/mixed; "
          "boundary=\"Krivane_MIME_Multipart_Delimiter\"\r\n"
          "\r\n--Krivane_MIME_Multipart_Delimiter\r\nContent-Type: text/plain; charset=UTF-8\r\n"
          "Content-Transfer-Encoding: quoted-printable\r\n\r\n=E2=82=AC\r\n"
-         "\r\n--Krivane_MIME_Multipart_Delimiter\r\nPART\r\n--Krivane_MIME_Multipart_Delimiter--\r\n.\r\n"},
+         "\r\n--Krivane_MIME_Multipart_Delimiter\r\nPART\r\n--Krivane_MIME_Multipart_Delimiter--"
+         "\r\n.\r\n"},
         {"subject and names that are not ASCII",
          [](KRIMailFields& f) {
              f.subject = "Gr\xC3\xBC\xC3\x9F" "e";
@@ -140,9 +149,12 @@ TEST(ComposeResend, RebuildsTheStoredMessage) {
     };
     const Case cases[] = {
         {"plain", [](KRIMailFields&) {}},
-        {"dot lines", [](KRIMailFields& f) { f.message = ".a\r\n..b\r\n.\r\nSubject: in the body"; }},
+        {"dot lines",
+         [](KRIMailFields& f) { f.message = ".a\r\n..b\r\n.\r\nSubject: in the body"; }},
         {"multipart",
-         [](KRIMailFields& f) { f.attachmentPart = "\r\n--Krivane_MIME_Multipart_Delimiter\r\nX"; }},
+         [](KRIMailFields& f) {
+             f.attachmentPart = "\r\n--Krivane_MIME_Multipart_Delimiter\r\nX";
+         }},
         {"all headers",
          [](KRIMailFields& f) {
              f.replyTo = "re@x";
@@ -160,7 +172,8 @@ TEST(ComposeResend, RebuildsTheStoredMessage) {
         KRIMailFields fields = Plain();
         c.change(fields);
         const KRIString sent = ComposeNewMessage(fields, kDate);
-        EXPECT_EQ(StdString(ComposeResend(fields, kDate, sent + "\r\n", "<unused@x>")), StdString(sent))
+        EXPECT_EQ(StdString(ComposeResend(fields, kDate, sent + "\r\n", "<unused@x>")),
+                  StdString(sent))
             << c.name;
     }
 }
@@ -178,18 +191,21 @@ TEST(ComposeResend, TakesEditedFieldsAndANewDate) {
 }
 
 TEST(ComposeResend, HeaderNamesInTheBodyStay) {
-    const KRIString stored = TextOf("Subject: old\r\nX-Other: kept\r\n\r\nto: body line\r\n.\r\n\r\n");
+    const KRIString stored =
+        TextOf("Subject: old\r\nX-Other: kept\r\n\r\nto: body line\r\n.\r\n\r\n");
     EXPECT_EQ(StdString(ComposeResend(Plain(), kDate, stored, kId)),
               "Subject: Hi\r\nDate: Thu, 05 Jul 2001 14:03:09 -0500\r\nFrom: s@example.test\r\n"
               "To: r@example.test\r\nX-Other: kept\r\n" ID_LINE "\r\nto: body line\r\n.\r\n");
 }
 
 TEST(ComposeResend, DropsTheFoldedRestOfARebuiltHeader) {
-    const KRIString stored = TextOf("Subject: a long\r\n subject\r\n\tstill\r\nMessage-ID: <k@x>\r\n"
-                                    "X-Folded: kept\r\n too\r\n\r\nbody\r\n.\r\n\r\n");
-    EXPECT_EQ(StdString(ComposeResend(Plain(), kDate, stored, kId)),
-              "Subject: Hi\r\nDate: Thu, 05 Jul 2001 14:03:09 -0500\r\nFrom: s@example.test\r\n"
-              "To: r@example.test\r\nMessage-ID: <k@x>\r\nX-Folded: kept\r\n too\r\n\r\nbody\r\n.\r\n");
+    const KRIString stored = TextOf(
+        "Subject: a long\r\n subject\r\n\tstill\r\nMessage-ID: <k@x>\r\n"
+        "X-Folded: kept\r\n too\r\n\r\nbody\r\n.\r\n\r\n");
+    EXPECT_EQ(
+        StdString(ComposeResend(Plain(), kDate, stored, kId)),
+        "Subject: Hi\r\nDate: Thu, 05 Jul 2001 14:03:09 -0500\r\nFrom: s@example.test\r\n"
+        "To: r@example.test\r\nMessage-ID: <k@x>\r\nX-Folded: kept\r\n too\r\n\r\nbody\r\n.\r\n");
 }
 
 }  // namespace

@@ -33,8 +33,8 @@ bool OutboxFolder(const KRIString& logFolder, KRIString& outbox) {
 OutboxAdd AddToOutbox(const OutboxEntry& entry, KRIString& path) {
     const KRIString& logFolder = entry.fields.logFolder;
     KRIString outbox, text;
-    if (!OutboxFolder(logFolder, outbox) || !EncodeOutboxEntry(entry, text) || !HaveOwnerOnlyFolder(logFolder) ||
-        !HaveOwnerOnlyFolder(outbox))
+    if (!OutboxFolder(logFolder, outbox) || !EncodeOutboxEntry(entry, text) ||
+        !HaveOwnerOnlyFolder(logFolder) || !HaveOwnerOnlyFolder(outbox))
         return OutboxAdd::kFailed;
     StagedFile staged;
     if (!staged.Write(outbox, text)) return OutboxAdd::kFailed;
@@ -60,7 +60,8 @@ std::vector<KRIString> ListOutbox(const KRIString& logFolder, std::size_t limit)
     KRIString path;
     files::ListFolder(outbox, [&](const KRIString& name, bool isFolder) {
         if (entries.size() >= limit) return false;
-        if (!isFolder && name.EndsWith(kEntryEnd) && files::JoinPath(outbox, name, path)) entries.push_back(path);
+        if (!isFolder && name.EndsWith(kEntryEnd) && files::JoinPath(outbox, name, path))
+            entries.push_back(path);
         return true;
     });
     return entries;
@@ -68,7 +69,8 @@ std::vector<KRIString> ListOutbox(const KRIString& logFolder, std::size_t limit)
 
 bool CancelWaitingResend(const KRIString& logFolder, const KRIString& name) {
     KRIString outbox, path, text;
-    if (!OutboxFolder(logFolder, outbox) || !files::JoinPath(outbox, name + kEntryEnd, path)) return false;
+    if (!OutboxFolder(logFolder, outbox) || !files::JoinPath(outbox, name + kEntryEnd, path))
+        return false;
     OutboxClaim claim;
     if (claim.Take(path, text)) claim.Remove();
     return !files::Exists(path);
@@ -80,7 +82,8 @@ bool OutboxClaim::Take(const KRIString& path, KRIString& text) {
     Release();
     // A file removed by the delivery that held it just before this claim was granted
     // is settled already: it no longer has its name.
-    if (!file_.OpenExclusive(path) || !files::Exists(path) || !file_.ReadAll(text, kMaxEntryBytes)) {
+    if (!file_.OpenExclusive(path) || !files::Exists(path) ||
+        !file_.ReadAll(text, kMaxEntryBytes)) {
         file_.Close();
         return false;
     }

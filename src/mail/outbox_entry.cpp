@@ -60,7 +60,8 @@ bool ValueOf(const KRIString& line, const char* name, KRIString& value) {
 
 // A positive decimal number of at most nine digits without a leading zero.
 bool ParseAttempt(const KRIString& digits, std::uint32_t& attempt) {
-    if (digits.IsEmpty() || digits.Length() > kMaxAttemptDigits || digits.CharAt(0) == '0') return false;
+    if (digits.IsEmpty() || digits.Length() > kMaxAttemptDigits || digits.CharAt(0) == '0')
+        return false;
     attempt = 0;
     for (std::uint32_t i = 0; i < digits.Length(); ++i) {
         const char c = digits.CharAt(i);
@@ -87,19 +88,23 @@ bool EncodeOutboxEntry(const OutboxEntry& entry, KRIString& text) {
 bool DecodeOutboxEntry(const KRIString& text, const KRIString& logFolder, OutboxEntry& entry) {
     std::uint32_t at = 0;
     KRIString line, value;
-    if (!NextLine(text, at, line) || !(line == kFormatLine || line == kFirstFormatLine)) return false;
+    if (!NextLine(text, at, line) || !(line == kFormatLine || line == kFirstFormatLine))
+        return false;
     const bool withLogins = line == kFormatLine;
     OutboxEntry decoded;
     for (const TextLine& expected : kLines) {
         if (expected.sinceLogins && !withLogins) continue;
-        if (!NextLine(text, at, line) || !ValueOf(line, expected.name, decoded.fields.*expected.field))
+        if (!NextLine(text, at, line) ||
+            !ValueOf(line, expected.name, decoded.fields.*expected.field))
             return false;
     }
-    if (!NextLine(text, at, line) || !ValueOf(line, kAttempt, value) || !ParseAttempt(value, decoded.attempt))
+    if (!NextLine(text, at, line) || !ValueOf(line, kAttempt, value) ||
+        !ParseAttempt(value, decoded.attempt))
         return false;
     if (!NextLine(text, at, line) || !line.IsEmpty()) return false;
     // A resend names its stored file, which must lie in the log folder.
-    if (!decoded.fields.messageFile.IsEmpty() && !IsStoredMessageName(decoded.fields.messageFile)) return false;
+    if (!decoded.fields.messageFile.IsEmpty() && !IsStoredMessageName(decoded.fields.messageFile))
+        return false;
     decoded.data = text.Substring(at);
     // A file cut short by a full disk would lose the end of its data.
     if (!decoded.data.EndsWith(kDataEnd) && !(decoded.data == ".\r\n")) return false;

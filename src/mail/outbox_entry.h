@@ -20,10 +20,10 @@
 //   the DATA to send, dot-stuffed and ending with the line "."
 //
 // Every line is present, in this order, even when its value is empty; version 1, which
-// came before logins, has no Module, Password-File and CA-File lines and is read still. A value never
-// holds CR or LF (the mail request refuses them), so the lines cannot be confused; the
-// data after the empty line is taken as it is. The log folder is not written: it is the
-// folder the outbox lies in.
+// came before logins, has no Module, Password-File and CA-File lines and is read still. A value
+// never holds CR or LF (the mail request refuses them), so the lines cannot be confused; the data
+// after the empty line is taken as it is. The log folder is not written: it is the folder the
+// outbox lies in.
 //
 // Thread rules: plain values and pure functions.
 #pragma once

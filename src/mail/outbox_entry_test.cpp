@@ -56,7 +56,8 @@ TEST(OutboxEntry, WrittenAndReadBack) {
 TEST(OutboxEntry, AFirstVersionEntryIsReadWithoutLoginFiles) {
     const KRIString text =
         "Quillet outbox 1\r\nServer: mx.example:2525\r\nFrom: shop@example.com\r\nReply-To: \r\n"
-        "To: ann@example.com\r\nCC: \r\nBCC: \r\nSubject: Order 17\r\nReport: http://shop.example/SendMail\r\n"
+        "To: ann@example.com\r\nCC: \r\nBCC: \r\nSubject: Order 17\r\nReport: "
+        "http://shop.example/SendMail\r\n"
         "Resend: \r\nAttempt: 1\r\n\r\nHello\r\n.\r\n";
     OutboxEntry read;
     ASSERT_TRUE(DecodeOutboxEntry(text, "/f", read));
@@ -65,7 +66,8 @@ TEST(OutboxEntry, AFirstVersionEntryIsReadWithoutLoginFiles) {
     EXPECT_EQ(StdString(read.data), "Hello\r\n.\r\n");
     // Version 1 with the lines of version 2 is no entry of either.
     const std::string mixed = std::string(kSampleText).replace(0, 16, "Quillet outbox 1");
-    EXPECT_FALSE(DecodeOutboxEntry(KRIString(mixed.data(), std::uint32_t(mixed.size())), "/f", read));
+    EXPECT_FALSE(
+        DecodeOutboxEntry(KRIString(mixed.data(), std::uint32_t(mixed.size())), "/f", read));
 }
 
 TEST(OutboxEntry, AValueWithALineBreakIsNotWritten) {
@@ -100,12 +102,14 @@ TEST(OutboxEntry, AnythingElseIsNoEntry) {
         {"no empty line after the envelope", replaced("Attempt: 3\r\n\r\n", "Attempt: 3\r\n")},
         {"data cut short", sample.substr(0, sample.size() - 3)},
         {"a resend of a path", replaced("Resend: msg245173158541667", "Resend: ../../etc/passwd")},
-        {"a resend of no stored name", replaced("Resend: msg245173158541667", "Resend: report_secret.key")},
+        {"a resend of no stored name",
+         replaced("Resend: msg245173158541667", "Resend: report_secret.key")},
         {"empty", ""},
     };
     for (const Case& c : cases) {
         OutboxEntry entry;
-        EXPECT_FALSE(DecodeOutboxEntry(KRIString(c.text.data(), std::uint32_t(c.text.size())), "/f", entry))
+        EXPECT_FALSE(
+            DecodeOutboxEntry(KRIString(c.text.data(), std::uint32_t(c.text.size())), "/f", entry))
             << c.name;
     }
 }

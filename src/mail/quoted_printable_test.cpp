@@ -35,7 +35,8 @@ TEST(QuotedPrintable, Table) {
         {"a soft break before a blank keeps it", std::string(75, 'a') + " b", a75 + "=\r\n b"},
         {"empty", "", ""},
     };
-    for (const Case& c : cases) EXPECT_EQ(StdString(QuotedPrintable(TextOf(c.text))), c.encoded) << c.name;
+    for (const Case& c : cases)
+        EXPECT_EQ(StdString(QuotedPrintable(TextOf(c.text))), c.encoded) << c.name;
 }
 
 TEST(QuotedPrintable, NoLineIsLongerThan76) {

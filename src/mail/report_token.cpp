@@ -17,7 +17,8 @@ void PublishNewSecret(const KRIString& path) {
     std::random_device entropy;
     std::uint8_t secret[kReportSecretSize];
     for (std::uint8_t& byte : secret) byte = std::uint8_t(entropy());
-    const KRIString temporary = path + "." + RadixFormat(entropy(), 16, 8) + RadixFormat(entropy(), 16, 8);
+    const KRIString temporary =
+        path + "." + RadixFormat(entropy(), 16, 8) + RadixFormat(entropy(), 16, 8);
     const bool written = files::CreatePrivateFile(temporary, secret, sizeof secret);
     SecureWipe(secret, sizeof secret);
     if (!written || !files::Move(temporary, path)) files::RemoveFile(temporary);
@@ -82,7 +83,8 @@ bool TokenAttempt(const KRIString& token, std::uint32_t& attempt) {
 bool SameToken(const KRIString& a, const KRIString& b) {
     if (a.Length() != b.Length()) return false;
     unsigned difference = 0;
-    for (std::uint32_t i = 0; i < a.Length(); ++i) difference |= unsigned(a.CharAt(i) ^ b.CharAt(i));
+    for (std::uint32_t i = 0; i < a.Length(); ++i)
+        difference |= unsigned(a.CharAt(i) ^ b.CharAt(i));
     return difference == 0;
 }
 

@@ -26,9 +26,12 @@ TEST(ReportToken, KnownAnswers) {
         {"MessageID", "msg245173158541667"}, {"Status", "F"}, {"Info", "550- Mailbox Unavailable"}};
     // Computed with Python's hmac module over the netstrings of the fields and of the
     // pair "Attempt" and the attempt's digits.
-    EXPECT_EQ(StdString(ReportToken(fields, 3, 1, secret)), "1-07b44b0d2380a169d8dc3e55e2eebac14e2331c3");
-    EXPECT_EQ(StdString(ReportToken(fields, 0, 1, secret)), "1-93d7e8852e34d907db8f9549b4952aa3167bfdc1");
-    EXPECT_EQ(StdString(ReportToken(fields, 3, 2, secret)), "2-82e770cb99de05a0a3a39efdb999928afeb15b3f");
+    EXPECT_EQ(StdString(ReportToken(fields, 3, 1, secret)),
+              "1-07b44b0d2380a169d8dc3e55e2eebac14e2331c3");
+    EXPECT_EQ(StdString(ReportToken(fields, 0, 1, secret)),
+              "1-93d7e8852e34d907db8f9549b4952aa3167bfdc1");
+    EXPECT_EQ(StdString(ReportToken(fields, 3, 2, secret)),
+              "2-82e770cb99de05a0a3a39efdb999928afeb15b3f");
 }
 
 TEST(ReportToken, FieldBoundariesMatter) {

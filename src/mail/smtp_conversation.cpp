@@ -175,7 +175,9 @@ class SmtpConversation {
             outcome_ += LocalNameUnknownText();
             return State::kQuit;
         }
-        if (!extended_) return Exchange(FillTemplate(kHelloTemplate, name), IsPositiveCompletion, State::kSender);
+        if (!extended_)
+            return Exchange(FillTemplate(kHelloTemplate, name), IsPositiveCompletion,
+                            State::kSender);
         extensions_ = EhloExtensions();
         if (!Ask(FillTemplate(kExtendedHelloTemplate, name))) return Lost();
         const std::int32_t code = connection_->ReplyCode();
@@ -186,12 +188,14 @@ class SmtpConversation {
         if (!IsPermanentNegative(code)) return Refused(SmtpStep::kAny);
         // A server that does not know EHLO still takes HELO, without extensions.
         extended_ = false;
-        const State next = Exchange(FillTemplate(kHelloTemplate, name), IsPositiveCompletion, State::kSender);
+        const State next =
+            Exchange(FillTemplate(kHelloTemplate, name), IsPositiveCompletion, State::kSender);
         return next == State::kSender ? AfterHello() : next;
     }
 
     State AfterHello() {
-        if (server_.security == MailSecurity::kStartTls && !connection_->UsesTls()) return State::kStartTls;
+        if (server_.security == MailSecurity::kStartTls && !connection_->UsesTls())
+            return State::kStartTls;
         if (!server_.user.IsEmpty()) return State::kLogin;
         return State::kSender;
     }
@@ -201,7 +205,8 @@ class SmtpConversation {
             outcome_ += TlsNotOfferedText(serverText_);
             return State::kQuit;
         }
-        const State next = Exchange(kStartTlsCommand, IsReadyForTls, State::kHello, SmtpStep::kStartTls);
+        const State next =
+            Exchange(kStartTlsCommand, IsReadyForTls, State::kHello, SmtpStep::kStartTls);
         if (next != State::kHello) return next;
         // Nothing learnt before TLS holds after it: the extensions are asked for again.
         return StartTls() ? State::kHello : Lost();
@@ -229,10 +234,11 @@ class SmtpConversation {
         // LOGIN asks for the user, then for the password, each with a 334 question.
         State next = Exchange(kAuthLoginCommand, IsAuthQuestion, State::kLogin, SmtpStep::kLogin);
         if (next != State::kLogin) return next;
-        next = Exchange(SecretCommand("", server_.user).Text(), IsAuthQuestion, State::kLogin, SmtpStep::kLogin);
-        if (next != State::kLogin) return next;
-        return Exchange(SecretCommand("", options_.password).Text(), IsAuthenticated, State::kSender,
+        next = Exchange(SecretCommand("", server_.user).Text(), IsAuthQuestion, State::kLogin,
                         SmtpStep::kLogin);
+        if (next != State::kLogin) return next;
+        return Exchange(SecretCommand("", options_.password).Text(), IsAuthenticated,
+                        State::kSender, SmtpStep::kLogin);
     }
 
     State Sender() {
@@ -242,7 +248,8 @@ class SmtpConversation {
             return State::kQuit;
         }
         KRIString command = FillTemplate(kSenderTemplate, sender_);
-        if (extended_ && extensions_.eightBitMime && HasHighBytes(data_)) command += " BODY=8BITMIME";
+        if (extended_ && extensions_.eightBitMime && HasHighBytes(data_))
+            command += " BODY=8BITMIME";
         if (needsUtf8_) command += " SMTPUTF8";
         command += kLineEnd;
         return Exchange(command, IsPositiveCompletion, State::kRecipient);
@@ -261,7 +268,8 @@ class SmtpConversation {
     State Message() {
         if (!Ask(data_)) return Lost();
         const std::int32_t code = connection_->ReplyCode();
-        if (!IsPositiveCompletion(code)) outcome_ += ReplyFailureText(code, connection_->ReplyText());
+        if (!IsPositiveCompletion(code))
+            outcome_ += ReplyFailureText(code, connection_->ReplyText());
         return State::kQuit;
     }
 
@@ -272,12 +280,15 @@ class SmtpConversation {
     }
 
     // Sends one command and reads its reply; false when the connection failed.
-    bool Ask(const KRIString& command) { return connection_->SendText(command) && connection_->ReadReply(); }
+    bool Ask(const KRIString& command) {
+        return connection_->SendText(command) && connection_->ReadReply();
+    }
 
     // Sends one command and reads its reply: a lost connection or a reply that cannot be
     // read ends the conversation, a reply other than the one expected ends the message
     // with QUIT, the expected one goes on to next.
-    State Exchange(const KRIString& command, ReplyCheck expected, State next, SmtpStep step = SmtpStep::kAny) {
+    State Exchange(const KRIString& command, ReplyCheck expected, State next,
+                   SmtpStep step = SmtpStep::kAny) {
         if (!Ask(command)) return Lost();
         return expected(connection_->ReplyCode()) ? next : Refused(step);
     }
@@ -294,7 +305,8 @@ class SmtpConversation {
         if (options_.password.IsEmpty()) return;
         KRIString credentials = PlainCredentials(server_.user, options_.password);
         // The longest first: the others may be part of it.
-        KRIString forms[] = {Base64Line(credentials), Base64Line(options_.password), options_.password};
+        KRIString forms[] = {Base64Line(credentials), Base64Line(options_.password),
+                             options_.password};
         SecureWipe(credentials);
         for (KRIString& form : forms) {
             outcome_.ReplaceAll(form, "[password]");
@@ -306,17 +318,23 @@ class SmtpConversation {
     State Lost() {
         switch (connection_->LastFailure()) {
             case KRIConnection::Failure::kTimedOut: outcome_ += NoReplyText(serverText_); break;
-            case KRIConnection::Failure::kSendTimedOut: outcome_ += StoppedReadingText(serverText_); break;
+            case KRIConnection::Failure::kSendTimedOut:
+                outcome_ += StoppedReadingText(serverText_);
+                break;
             case KRIConnection::Failure::kStopped: outcome_ += DeliveryStoppedText(); break;
             case KRIConnection::Failure::kUnreadable:
                 outcome_ += UnreadableReplyText(connection_->UnreadableReply(), serverText_);
                 break;
-            case KRIConnection::Failure::kUnrequested: outcome_ += UnrequestedReplyText(serverText_); break;
+            case KRIConnection::Failure::kUnrequested:
+                outcome_ += UnrequestedReplyText(serverText_);
+                break;
             case KRIConnection::Failure::kTls:
                 outcome_ += TlsFailedText(serverText_, connection_->TlsFailureText());
                 break;
             case KRIConnection::Failure::kNone:
-            case KRIConnection::Failure::kClosed: outcome_ += ConnectionLostText(serverText_); break;
+            case KRIConnection::Failure::kClosed:
+                outcome_ += ConnectionLostText(serverText_);
+                break;
         }
         return State::kFinished;
     }
@@ -337,13 +355,15 @@ class SmtpConversation {
 
 }  // namespace
 
-KRIString DeliverBySmtp(const KRIString& mailServer, const KRIString& sender, const KRIString& recipients,
-                        const KRIString& data, const DeliveryOptions& options) {
+KRIString DeliverBySmtp(const KRIString& mailServer, const KRIString& sender,
+                        const KRIString& recipients, const KRIString& data,
+                        const DeliveryOptions& options) {
     MailServer server;
     KRIAddress address;
     KRIConnection::Failure why = KRIConnection::Failure::kNone;
     if (!ParseMailServer(mailServer, server))
-        return HasMailScheme(mailServer) ? InvalidMailServerText(mailServer) : DnsLookupFailedText(mailServer);
+        return HasMailScheme(mailServer) ? InvalidMailServerText(mailServer)
+                                         : DnsLookupFailedText(mailServer);
     if (!KRIConnection::LookupHost(server.address.host, address, &why))
         return StoppedOr(why, DnsLookupFailedText(mailServer));
     SmtpConversation conversation(server, sender, recipients, data, options);

@@ -50,7 +50,8 @@ struct DeliveryOptions {
 // the comma-separated recipients (address_list.h), whose items are trimmed and skipped
 // when empty; an item with a display name is sent as the address in its angle
 // brackets. mailServer is any server form.
-KRIString DeliverBySmtp(const KRIString& mailServer, const KRIString& sender, const KRIString& recipients,
-                        const KRIString& data, const DeliveryOptions& options = DeliveryOptions());
+KRIString DeliverBySmtp(const KRIString& mailServer, const KRIString& sender,
+                        const KRIString& recipients, const KRIString& data,
+                        const DeliveryOptions& options = DeliveryOptions());
 
 }  // namespace kri

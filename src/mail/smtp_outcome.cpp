@@ -55,7 +55,9 @@ KRIString FirstLine(const KRIString& text) {
     return line;
 }
 
-KRIString Wrapped(const char* lead, const KRIString& inside) { return KRIString(lead) + inside + ")"; }
+KRIString Wrapped(const char* lead, const KRIString& inside) {
+    return KRIString(lead) + inside + ")";
+}
 
 }  // namespace
 
@@ -70,23 +72,31 @@ KRIString ReplyFailureText(std::int32_t code, const KRIString& replyText, SmtpSt
     return RadixFormat(std::uint32_t(code), 10, 1) + "- " + FirstLine(replyText);
 }
 
-KRIString DnsLookupFailedText(const KRIString& host) { return Wrapped("DNS lookup failed (", host); }
+KRIString DnsLookupFailedText(const KRIString& host) {
+    return Wrapped("DNS lookup failed (", host);
+}
 
 KRIString UnableToConnectText(const KRIString& server) {
     return Wrapped("Unable to connect to server (", server);
 }
 
-KRIString ConnectionLostText(const KRIString& server) { return Wrapped("Connection lost (", server); }
+KRIString ConnectionLostText(const KRIString& server) {
+    return Wrapped("Connection lost (", server);
+}
 
 KRIString NoReplyText(const KRIString& server) { return Wrapped("No reply from server (", server); }
 
-KRIString StoppedReadingText(const KRIString& server) { return Wrapped("Server stopped reading (", server); }
+KRIString StoppedReadingText(const KRIString& server) {
+    return Wrapped("Server stopped reading (", server);
+}
 
 KRIString UnreadableReplyText(ReplyFault fault, const KRIString& server) {
     switch (fault) {
         case ReplyFault::kLineTooLong: return Wrapped("Reply line too long from server (", server);
-        case ReplyFault::kTooManyLines: return Wrapped("Reply with too many lines from server (", server);
-        case ReplyFault::kMixedCodes: return Wrapped("Reply with mixed codes from server (", server);
+        case ReplyFault::kTooManyLines:
+            return Wrapped("Reply with too many lines from server (", server);
+        case ReplyFault::kMixedCodes:
+            return Wrapped("Reply with mixed codes from server (", server);
         case ReplyFault::kNoCode:
         case ReplyFault::kNone: break;
     }
@@ -97,7 +107,9 @@ KRIString UnrequestedReplyText(const KRIString& server) {
     return Wrapped("Unrequested reply from server (", server);
 }
 
-KRIString TlsNotOfferedText(const KRIString& server) { return Wrapped("TLS required but not offered (", server); }
+KRIString TlsNotOfferedText(const KRIString& server) {
+    return Wrapped("TLS required but not offered (", server);
+}
 
 KRIString TlsFailedText(const KRIString& server, const char* reason) {
     return Wrapped("TLS failed (", server) + ": " + reason;
@@ -125,7 +137,9 @@ KRIString PasswordFileSharedText(const KRIString& location) {
     return Wrapped("Password file can be read by other accounts (", location);
 }
 
-KRIString CAFileUnreadableText(const KRIString& location) { return Wrapped("CA file cannot be read (", location); }
+KRIString CAFileUnreadableText(const KRIString& location) {
+    return Wrapped("CA file cannot be read (", location);
+}
 
 KRIString LocalNameUnknownText() { return "Unable to find the local host name"; }
 

@@ -26,7 +26,8 @@ enum class SmtpStep { kAny, kStartTls, kLogin };
 // table (the step's own first), otherwise the code, "- " and the first line of the reply
 // text without its surrounding blanks ("Unexpected reply: " and that line when there is
 // no code).
-KRIString ReplyFailureText(std::int32_t code, const KRIString& replyText, SmtpStep step = SmtpStep::kAny);
+KRIString ReplyFailureText(std::int32_t code, const KRIString& replyText,
+                           SmtpStep step = SmtpStep::kAny);
 
 // Texts for failures without a usable reply. host is the name as given; server is
 // "host:port".

@@ -47,7 +47,8 @@ TEST(ReplyFailureText, StepsWithTextsOfTheirOwn) {
         {"535 to AUTH", SmtpStep::kLogin, 535, "535- Authentication Credentials Invalid"},
         {"534 to AUTH", SmtpStep::kLogin, 534, "534- Authentication Mechanism Too Weak"},
         {"538 to AUTH", SmtpStep::kLogin, 538, "538- Encryption Required For Authentication"},
-        {"the classic table holds at every step", SmtpStep::kStartTls, 501, "501- Syntax Error In Arguments"},
+        {"the classic table holds at every step", SmtpStep::kStartTls, 501,
+         "501- Syntax Error In Arguments"},
         {"other codes keep the server's words", SmtpStep::kLogin, 530, "530- words"},
     };
     for (const Case& c : cases)
@@ -65,7 +66,8 @@ TEST(IsNegativeReply, Ranges) {
 
 TEST(FailureTexts, NameTheServer) {
     EXPECT_EQ(StdString(DnsLookupFailedText("mail.invalid")), "DNS lookup failed (mail.invalid)");
-    EXPECT_EQ(StdString(UnableToConnectText("10.0.0.5:25")), "Unable to connect to server (10.0.0.5:25)");
+    EXPECT_EQ(StdString(UnableToConnectText("10.0.0.5:25")),
+              "Unable to connect to server (10.0.0.5:25)");
     EXPECT_EQ(StdString(ConnectionLostText("h:2525")), "Connection lost (h:2525)");
     EXPECT_EQ(StdString(NoReplyText("h:25")), "No reply from server (h:25)");
     EXPECT_EQ(StdString(StoppedReadingText("h:25")), "Server stopped reading (h:25)");
@@ -74,8 +76,10 @@ TEST(FailureTexts, NameTheServer) {
     EXPECT_EQ(StdString(TlsFailedText("h:465", "certificate has expired")),
               "TLS failed (h:465): certificate has expired");
     EXPECT_EQ(StdString(LoginNotOfferedText("h:587")), "Login required but not offered (h:587)");
-    EXPECT_EQ(StdString(Utf8AddressNotOfferedText("h:587")), "Non-ASCII address but SMTPUTF8 not offered (h:587)");
-    EXPECT_EQ(StdString(InvalidMailServerText("smtp://me:secret@h/x")), "Invalid mail server (smtp://me@h/x)");
+    EXPECT_EQ(StdString(Utf8AddressNotOfferedText("h:587")),
+              "Non-ASCII address but SMTPUTF8 not offered (h:587)");
+    EXPECT_EQ(StdString(InvalidMailServerText("smtp://me:secret@h/x")),
+              "Invalid mail server (smtp://me@h/x)");
 }
 
 TEST(UnreadableReplyText, NamesTheFault) {
@@ -89,7 +93,8 @@ TEST(UnreadableReplyText, NamesTheFault) {
         {ReplyFault::kTooManyLines, "Reply with too many lines from server (h:25)"},
         {ReplyFault::kMixedCodes, "Reply with mixed codes from server (h:25)"},
     };
-    for (const Case& c : cases) EXPECT_EQ(StdString(UnreadableReplyText(c.fault, "h:25")), c.expected);
+    for (const Case& c : cases)
+        EXPECT_EQ(StdString(UnreadableReplyText(c.fault, "h:25")), c.expected);
 }
 
 }  // namespace

@@ -18,11 +18,13 @@ constexpr std::uint32_t kHexDigits = 16;
 // "." + 16 hexadecimal digits from the system's random source + ".tmp".
 KRIString TemporaryName() {
     std::random_device entropy;
-    return KRIString(kTemporaryStart) + RadixFormat(entropy(), 16, 8) + RadixFormat(entropy(), 16, 8) +
-           kTemporaryEnd;
+    return KRIString(kTemporaryStart) + RadixFormat(entropy(), 16, 8) +
+           RadixFormat(entropy(), 16, 8) + kTemporaryEnd;
 }
 
-bool IsHexDigit(char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f'); }
+bool IsHexDigit(char c) {
+    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
+}
 
 }  // namespace
 
@@ -42,7 +44,8 @@ bool StagedFile::Write(const KRIString& folder, const KRIString& content) {
 
 bool StagedFile::MoveTo(const KRIString& name) {
     KRIString path;
-    if (temporary_.IsEmpty() || !files::JoinPath(folder_, name, path) || !files::Move(temporary_, path))
+    if (temporary_.IsEmpty() || !files::JoinPath(folder_, name, path) ||
+        !files::Move(temporary_, path))
         return false;
     temporary_.Clear();
     // The file is whole on disk; its new name must be too before anybody relies on it.

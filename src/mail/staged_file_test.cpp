@@ -18,7 +18,8 @@ using testing::TemporaryFolder;
 
 std::vector<std::string> Names(const std::filesystem::path& folder) {
     std::vector<std::string> names;
-    for (const auto& item : std::filesystem::directory_iterator(folder)) names.push_back(item.path().filename().string());
+    for (const auto& item : std::filesystem::directory_iterator(folder))
+        names.push_back(item.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
 }
@@ -65,8 +66,9 @@ TEST(StagedFile, TemporaryNames) {
         bool temporary;
     };
     const Case cases[] = {
-        {".0123456789abcdef.tmp", true}, {".0123456789ABCDEF.tmp", true}, {".0123456789abcde.tmp", false},
-        {".0123456789abcdefg.tmp", false}, {"0123456789abcdef.tmp", false}, {".0123456789abcdef.out", false},
+        {".0123456789abcdef.tmp", true},  {".0123456789ABCDEF.tmp", true},
+        {".0123456789abcde.tmp", false},  {".0123456789abcdefg.tmp", false},
+        {"0123456789abcdef.tmp", false},  {".0123456789abcdef.out", false},
         {".0123456789abcdeg.tmp", false}, {"msg1", false},
     };
     for (const Case& c : cases) EXPECT_EQ(IsStagedTemporary(c.name), c.temporary) << c.name;

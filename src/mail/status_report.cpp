@@ -24,7 +24,9 @@ bool PauseUnlessStopped(std::uint32_t ms) {
 
 }  // namespace
 
-void StatusReport::Add(const char* name, const KRIString& value) { fields_.push_back({name, value}); }
+void StatusReport::Add(const char* name, const KRIString& value) {
+    fields_.push_back({name, value});
+}
 
 void StatusReport::Seal(const KRIString& logFolder, std::uint32_t attempt) {
     std::uint8_t secret[kReportSecretSize];

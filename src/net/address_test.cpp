@@ -21,7 +21,8 @@ TEST(KRIAddress, DottedTextTable) {
         {"broadcast", 0xFFFFFFFF, "255.255.255.255"},
         {"first byte most significant", 0x0A010203, "10.1.2.3"},
     };
-    for (const Case& c : cases) EXPECT_EQ(StdString(KRIAddress(c.address).Text()), c.text) << c.name;
+    for (const Case& c : cases)
+        EXPECT_EQ(StdString(KRIAddress(c.address).Text()), c.text) << c.name;
     EXPECT_EQ(StdString(KRIAddress().Text()), "127.0.0.1");
 }
 

@@ -59,8 +59,9 @@ bool KRIConnection::LookupHost(const KRIString& name, KRIAddress& address, Failu
     NetworkUse network;
     std::uint32_t found = 0;
     const int limit = Limit(kri::CurrentConnectionLimits().connectMs);
-    const platform::NetResult result =
-        network.Started() ? platform::LookupIPv4(name.CStr(), limit, found) : platform::NetResult::kFailed;
+    const platform::NetResult result = network.Started()
+                                           ? platform::LookupIPv4(name.CStr(), limit, found)
+                                           : platform::NetResult::kFailed;
     if (!Report(result, why)) return false;
     address.Set(found);
     return true;
@@ -73,8 +74,8 @@ std::unique_ptr<KRIConnection> KRIConnection::Connect(const KRIAddress& address,
         return nullptr;
     }
     platform::SocketHandle socket;
-    const platform::NetResult result =
-        platform::TcpConnect(address.Value(), port, Limit(kri::CurrentConnectionLimits().connectMs), socket);
+    const platform::NetResult result = platform::TcpConnect(
+        address.Value(), port, Limit(kri::CurrentConnectionLimits().connectMs), socket);
     if (!Report(result, why)) {
         platform::NetworkStop();
         return nullptr;
@@ -88,9 +89,9 @@ bool KRIConnection::LocalHostName(KRIString& name, Failure* why) {
     NetworkUse network;
     char buffer[kHostNameSize];
     const platform::NetResult result =
-        network.Started()
-            ? platform::LocalHostName(buffer, sizeof buffer, Limit(kri::CurrentConnectionLimits().connectMs))
-            : platform::NetResult::kFailed;
+        network.Started() ? platform::LocalHostName(buffer, sizeof buffer,
+                                                    Limit(kri::CurrentConnectionLimits().connectMs))
+                          : platform::NetResult::kFailed;
     if (!Report(result, why)) return false;
     name = buffer;
     return true;
@@ -133,7 +134,8 @@ bool KRIConnection::StartTls(platform::TlsOptions options) {
     options.serverAddress = address_;
     tls_ = std::make_unique<platform::TlsClient>();
     if (!tls_->Start(options)) return FailTls();
-    const std::int64_t deadline = platform::DeadlineAfter(Limit(kri::CurrentConnectionLimits().connectMs));
+    const std::int64_t deadline =
+        platform::DeadlineAfter(Limit(kri::CurrentConnectionLimits().connectMs));
     char block[kReadBlock];
     for (;;) {
         const TlsStatus status = tls_->Handshake();
@@ -141,8 +143,8 @@ bool KRIConnection::StartTls(platform::TlsOptions options) {
         if (status == TlsStatus::kDone) return true;
         if (status != TlsStatus::kWantInput) return FailTls();
         std::size_t received = 0;
-        const platform::NetResult result =
-            platform::Receive(socket_, block, sizeof block, platform::MillisecondsLeft(deadline), received);
+        const platform::NetResult result = platform::Receive(
+            socket_, block, sizeof block, platform::MillisecondsLeft(deadline), received);
         failure_ = FailureOf(result, Failure::kTimedOut);
         if (failure_ != Failure::kNone) return false;
         if (received == 0) {
@@ -192,7 +194,8 @@ bool KRIConnection::FailTls() {
 
 bool KRIConnection::ReadReply() {
     if (!replyPending_ || failure_ != Failure::kNone) return false;
-    const std::int64_t deadline = platform::DeadlineAfter(Limit(kri::CurrentConnectionLimits().replyMs));
+    const std::int64_t deadline =
+        platform::DeadlineAfter(Limit(kri::CurrentConnectionLimits().replyMs));
     for (;;) {
         const kri::SmtpReplyScan scan = kri::ScanSmtpReply(input_.CStr(), input_.Length());
         if (scan.fault != kri::ReplyFault::kNone) {
@@ -222,7 +225,8 @@ bool KRIConnection::ReadReply() {
 
 bool KRIConnection::ReadUntilClosed() {
     if (!replyPending_ || failure_ != Failure::kNone) return false;
-    const std::int64_t deadline = platform::DeadlineAfter(Limit(kri::CurrentConnectionLimits().replyMs));
+    const std::int64_t deadline =
+        platform::DeadlineAfter(Limit(kri::CurrentConnectionLimits().replyMs));
     while (input_.Length() < kMaxResponseBytes && ReceiveMore(deadline)) {
     }
     const bool closed = failure_ == Failure::kClosed;
@@ -240,12 +244,14 @@ bool KRIConnection::ReceiveMore(std::int64_t deadline) {
     }
     for (;;) {
         if (DecryptHeld()) return true;
-        if (failure_ != Failure::kNone || !ReceiveRaw(block, sizeof block, deadline, received)) return false;
+        if (failure_ != Failure::kNone || !ReceiveRaw(block, sizeof block, deadline, received))
+            return false;
         if (!tls_->PutIncoming(block, received)) return FailTls();
     }
 }
 
-bool KRIConnection::ReceiveRaw(char* block, std::size_t size, std::int64_t deadline, std::size_t& received) {
+bool KRIConnection::ReceiveRaw(char* block, std::size_t size, std::int64_t deadline,
+                               std::size_t& received) {
     const platform::NetResult result =
         platform::Receive(socket_, block, size, platform::MillisecondsLeft(deadline), received);
     failure_ = FailureOf(result, Failure::kTimedOut);

@@ -55,19 +55,22 @@ TEST(KRIConnectionReplies, ReadStrictly) {
     };
     const Row rows[] = {
         {"one line", "250 OK\r\n", false, true, 250, " OK\r\n", Failure::kNone, ReplyFault::kNone},
-        {"multi-line", "250-a\r\n250 b\r\n", false, true, 250, "-a\r\n250 b\r\n", Failure::kNone, ReplyFault::kNone},
-        {"closed after a line without its end", "221 bye", true, true, 221, " bye\r\n", Failure::kClosed,
+        {"multi-line", "250-a\r\n250 b\r\n", false, true, 250, "-a\r\n250 b\r\n", Failure::kNone,
          ReplyFault::kNone},
-        {"closed in the middle of the code", "22", true, false, 0, "", Failure::kClosed, ReplyFault::kNone},
+        {"closed after a line without its end", "221 bye", true, true, 221, " bye\r\n",
+         Failure::kClosed, ReplyFault::kNone},
+        {"closed in the middle of the code", "22", true, false, 0, "", Failure::kClosed,
+         ReplyFault::kNone},
         {"closed before a byte", "", true, false, 0, "", Failure::kClosed, ReplyFault::kNone},
         {"silent", "", false, false, 0, "", Failure::kTimedOut, ReplyFault::kNone},
-        {"half a reply, then silent", "250-a\r\n", false, false, 0, "", Failure::kTimedOut, ReplyFault::kNone},
+        {"half a reply, then silent", "250-a\r\n", false, false, 0, "", Failure::kTimedOut,
+         ReplyFault::kNone},
         {"line without a code", "hello\r\n220 ok\r\n", false, false, 0, "", Failure::kUnreadable,
          ReplyFault::kNoCode},
         {"mixed codes", "250-ok\r\n554 no\r\n", false, false, 0, "", Failure::kUnreadable,
          ReplyFault::kMixedCodes},
-        {"more than the reply", "250 OK\r\n250 again\r\n", false, false, 0, "", Failure::kUnrequested,
-         ReplyFault::kNone},
+        {"more than the reply", "250 OK\r\n250 again\r\n", false, false, 0, "",
+         Failure::kUnrequested, ReplyFault::kNone},
     };
     for (const Row& row : rows) {
         kri::platform::LoopbackPeer server;
@@ -185,7 +188,8 @@ TEST(KRIConnectionStatic, RefusedAndUnansweredConnectsSayWhy) {
 
     kri::platform::UnansweredServer unanswered;
     if (!unanswered.Full()) GTEST_SKIP() << "this system answers every connect";
-    EXPECT_FALSE(KRIConnection::Connect(KRIAddress(kri::platform::kLoopback), unanswered.Port(), &why));
+    EXPECT_FALSE(
+        KRIConnection::Connect(KRIAddress(kri::platform::kLoopback), unanswered.Port(), &why));
     EXPECT_EQ(why, Failure::kTimedOut);
 }
 

@@ -45,7 +45,8 @@ KRIString KRIHttpRequest::RequestText() const {
     text += KRIString("Host: ") + host_ + "\r\n";
     if (method_ == kPost) {
         text += "Content-Type: application/x-www-form-urlencoded\r\n";
-        text += KRIString("Content-Length: ") + kri::RadixFormat(formData_.Length(), 10, 1) + "\r\n";
+        text +=
+            KRIString("Content-Length: ") + kri::RadixFormat(formData_.Length(), 10, 1) + "\r\n";
     }
     text += "\r\n";
     if (method_ == kPost) text += formData_;

@@ -21,7 +21,8 @@ TEST(KRIHttpRequest, SetAddressTable) {
         {"host and path", "http://h.test/dir/SendMail", "h.test", "/dir/SendMail"},
         {"scheme in capitals, no path", "HTTP://h.test", "h.test", "/"},
         {"no scheme", "h.test/x", "h.test", "/x"},
-        {"host with port", "http://127.0.0.1:8080/site/SendMail", "127.0.0.1:8080", "/site/SendMail"},
+        {"host with port", "http://127.0.0.1:8080/site/SendMail", "127.0.0.1:8080",
+         "/site/SendMail"},
         {"scheme alone", "http://", "", "/"},
     };
     for (const Case& c : cases) {

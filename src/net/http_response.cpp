@@ -23,8 +23,9 @@ bool IsPlainAddress(const KRIString& text) {
 bool IsSameServer(const KRIString& one, const KRIString& other) {
     ServerAddress first;
     ServerAddress second;
-    return ParseServerAddress(one, kHttpPort, first) && ParseServerAddress(other, kHttpPort, second) &&
-           first.port == second.port && first.host.Compare(second.host, kCaseless) == kEqual;
+    return ParseServerAddress(one, kHttpPort, first) &&
+           ParseServerAddress(other, kHttpPort, second) && first.port == second.port &&
+           first.host.Compare(second.host, kCaseless) == kEqual;
 }
 
 }  // namespace
@@ -69,7 +70,8 @@ KRIString SameServerRedirect(const KRIString& location, const KRIString& host) {
     if (!location.StartsWith(kScheme, kCaseless)) return KRIString();
     const KRIString rest = location.Substring(sizeof kScheme - 1);
     std::uint32_t slash = 0;
-    const KRIString target = rest.Find('/', 0, UINT32_MAX, 0, slash) ? rest.Substring(0, slash) : rest;
+    const KRIString target =
+        rest.Find('/', 0, UINT32_MAX, 0, slash) ? rest.Substring(0, slash) : rest;
     return IsSameServer(target, host) ? location : KRIString();
 }
 

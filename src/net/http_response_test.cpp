@@ -45,10 +45,12 @@ TEST(HttpResponseHeaders, EndAtTheFirstEmptyLine) {
 }
 
 TEST(HttpHeaderValue, Table) {
-    const KRIString headers = "HTTP/1.0 302 Found\r\nX-Location: /wrong\r\nlocation: \t/first \r\nLocation: /second";
+    const KRIString headers =
+        "HTTP/1.0 302 Found\r\nX-Location: /wrong\r\nlocation: \t/first \r\nLocation: /second";
     EXPECT_EQ(StdString(HttpHeaderValue(headers, "Location")), "/first");
     EXPECT_EQ(StdString(HttpHeaderValue(headers, "Server")), "");
-    EXPECT_EQ(StdString(HttpHeaderValue("Location: /status-line", "Location")), "") << "the status line is no header";
+    EXPECT_EQ(StdString(HttpHeaderValue("Location: /status-line", "Location")), "")
+        << "the status line is no header";
 }
 
 TEST(SameServerRedirect, Table) {
@@ -60,7 +62,8 @@ TEST(SameServerRedirect, Table) {
     };
     const Case cases[] = {
         {"path", "/other", "h.test:8080", "http://h.test:8080/other"},
-        {"same host and port", "http://h.test:8080/moved", "h.test:8080", "http://h.test:8080/moved"},
+        {"same host and port", "http://h.test:8080/moved", "h.test:8080",
+         "http://h.test:8080/moved"},
         {"same host in other case", "HTTP://H.Test/x", "h.test", "HTTP://H.Test/x"},
         {"port 80 written out", "http://h.test:80/x", "h.test", "http://h.test:80/x"},
         {"no path", "http://h.test:8080", "h.test:8080", "http://h.test:8080"},

@@ -37,28 +37,34 @@ TEST(ScanSmtpReply, Table) {
         {"two digits so far", "25", 0, 0, kSound},
         {"empty", "", 0, 0, kSound},
         {"line exactly at the limit", "250 " + longText + "\r\n", kMaxReplyLineBytes, 250, kSound},
-        {"a hundred lines", hundredLines + "250 last\r\n", 10 * (kMaxReplyLines - 1) + 10, 250, kSound},
+        {"a hundred lines", hundredLines + "250 last\r\n", 10 * (kMaxReplyLines - 1) + 10, 250,
+         kSound},
         {"line without a code", "hello\r\n", 0, 0, ReplyFault::kNoCode},
         {"codeless line seen before its end", "he", 0, 0, ReplyFault::kNoCode},
-        {"codeless line in a multi-line reply", "220-hi\r\nbanner\r\n220 ok\r\n", 0, 220, ReplyFault::kNoCode},
+        {"codeless line in a multi-line reply", "220-hi\r\nbanner\r\n220 ok\r\n", 0, 220,
+         ReplyFault::kNoCode},
         {"short line", "25\r\n", 0, 0, ReplyFault::kNoCode},
         {"four digits", "2500 x\r\n", 0, 250, ReplyFault::kNoCode},
         {"tab after the code", "250\tx\r\n", 0, 250, ReplyFault::kNoCode},
         {"CR inside the code's place", "250\rx\r\n", 0, 250, ReplyFault::kNoCode},
         {"blank before the code", " 250 x\r\n", 0, 0, ReplyFault::kNoCode},
         {"HTTP status line", "HTTP/1.0 200 OK\r\n", 0, 0, ReplyFault::kNoCode},
-        {"line one byte over the limit", "250 " + longText + "x\r\n", 0, 250, ReplyFault::kLineTooLong},
+        {"line one byte over the limit", "250 " + longText + "x\r\n", 0, 250,
+         ReplyFault::kLineTooLong},
         {"long line seen before its end", "250 " + std::string(kMaxReplyLineBytes, 'x'), 0, 250,
          ReplyFault::kLineTooLong},
         {"a hundred and one lines", hundredLines + "250-more\r\n250 last\r\n", 0, 250,
          ReplyFault::kTooManyLines},
         {"mixed codes", "250-ok\r\n554 no\r\n", 0, 250, ReplyFault::kMixedCodes},
-        {"mixed codes seen before the line's end", "250-ok\r\n554", 0, 250, ReplyFault::kMixedCodes},
+        {"mixed codes seen before the line's end", "250-ok\r\n554", 0, 250,
+         ReplyFault::kMixedCodes},
         // The code is compared first, so the fault does not change as more of the line arrives.
-        {"mixed codes on a line of the wrong shape", "250-ok\r\n508\r\r\n", 0, 250, ReplyFault::kMixedCodes},
+        {"mixed codes on a line of the wrong shape", "250-ok\r\n508\r\r\n", 0, 250,
+         ReplyFault::kMixedCodes},
     };
     for (const Case& c : cases) {
-        const SmtpReplyScan scan = ScanSmtpReply(c.received.data(), std::uint32_t(c.received.size()));
+        const SmtpReplyScan scan =
+            ScanSmtpReply(c.received.data(), std::uint32_t(c.received.size()));
         EXPECT_EQ(scan.length, c.length) << c.name;
         EXPECT_EQ(scan.fault, c.fault) << c.name;
         if (c.fault == kSound) {

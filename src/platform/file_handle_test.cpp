@@ -262,7 +262,8 @@ TEST_F(OpenFileInsideTest, TheResolvedFileMustLieInsideTheFolder) {
     const Row rows[] = {
         {"a file inside", module, At("module/file.txt"), "in"},
         {"a file in a subfolder", module, At("module/sub/deep.txt"), "deep"},
-        {"the folder with a trailing separator", module + kPathSeparator, At("module/file.txt"), "in"},
+        {"the folder with a trailing separator", module + kPathSeparator, At("module/file.txt"),
+         "in"},
         {"a climb out and back", module, At("module/sub/../file.txt"), "in"},
         {"a climb out of the folder", At("module/sub"), At("module/sub/../file.txt"), "refused"},
         {"a neighbour whose name starts alike", module, At("module-twin/x.txt"), "refused"},
@@ -284,7 +285,8 @@ TEST_F(OpenFileInsideTest, LinksAreFollowedBeforeTheCheck) {
         {"a link to a file outside", module, At("module/link-out-file"), "refused"},
         {"a link to a folder outside", module, At("module/link-out-folder/secret.txt"), "refused"},
         {"the folder reached through a link", At("module-link"), At("module-link/file.txt"), "in"},
-        {"the folder through a link, the file directly", At("module-link"), At("module/file.txt"), "in"},
+        {"the folder through a link, the file directly", At("module-link"), At("module/file.txt"),
+         "in"},
         {"a file outside, the folder through a link", At("module-link"), At("outside/secret.txt"),
          "refused"},
     };

@@ -86,7 +86,8 @@ TEST_F(FileSystemTest, MoveNeverReplaces) {
     EXPECT_EQ(folder_.Read("c"), "first");
 
     EXPECT_FALSE(MoveItem(PathView(Path("a")), PathView(Path("d")))) << "the source is gone";
-    EXPECT_FALSE(MoveItem(PathView(Path("c")), PathView(Path(Join("missing", "c"))))) << "no such parent";
+    EXPECT_FALSE(MoveItem(PathView(Path("c")), PathView(Path(Join("missing", "c")))))
+        << "no such parent";
     EXPECT_FALSE(MoveItem(PathView(), PathView(Path("d"))));
     EXPECT_FALSE(MoveItem(PathView(Path("c")), PathView()));
 
@@ -225,7 +226,8 @@ TEST_F(FileSystemTest, APathWithANulNamesNothing) {
          }},
         {"open file inside, the file",
          [&] {
-             return opens(OpenFileInside(PathView(folder_.Path()), PathView(file), FileSharing::kReaders));
+             return opens(
+                 OpenFileInside(PathView(folder_.Path()), PathView(file), FileSharing::kReaders));
          }},
         {"open file inside, the folder",
          [&] {

@@ -11,7 +11,9 @@ namespace kri::platform {
 
 class FrozenClock final : public Clock {
  public:
-    FrozenClock(const LocalTime& now, int biasMinutes) : now_(now) { now_.biasMinutes = biasMinutes; }
+    FrozenClock(const LocalTime& now, int biasMinutes) : now_(now) {
+        now_.biasMinutes = biasMinutes;
+    }
 
     LocalTime Now() const override { return now_; }
 

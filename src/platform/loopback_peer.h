@@ -56,7 +56,8 @@ class LoopbackPeer {
         std::string got;
         char block[4096];
         while (got.size() < count) {
-            const int n = test_sockets::ReceiveSome(peer_, block, std::min(sizeof block, count - got.size()));
+            const int n =
+                test_sockets::ReceiveSome(peer_, block, std::min(sizeof block, count - got.size()));
             if (n <= 0) break;
             got.append(block, static_cast<std::size_t>(n));
         }

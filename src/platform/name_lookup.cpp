@@ -20,7 +20,8 @@ bool ParseDottedIPv4(const char* host, std::uint32_t& address) {
         if (part > 0 && *next++ != '.') return false;
         std::uint32_t number = 0;
         int digits = 0;
-        for (; IsDigit(*next) && digits < 3; ++digits) number = number * 10 + std::uint32_t(*next++ - '0');
+        for (; IsDigit(*next) && digits < 3; ++digits)
+            number = number * 10 + std::uint32_t(*next++ - '0');
         if (digits == 0 || number > 255) return false;
         value = value << 8 | number;
     }
@@ -40,7 +41,8 @@ NetResult LookupIPv4(const char* host, int timeoutMs, std::uint32_t& address) {
 
 NetResult LocalHostName(char* out, std::size_t size, int timeoutMs) {
     char name[256];
-    if (out == nullptr || size == 0 || !ReadMachineName(name, sizeof name)) return NetResult::kFailed;
+    if (out == nullptr || size == 0 || !ReadMachineName(name, sizeof name))
+        return NetResult::kFailed;
     ResolvedName found;
     const NetResult result = ResolveName(name, true, timeoutMs, found);
     if (result != NetResult::kDone) return result;

@@ -59,7 +59,8 @@ NetResult LookupIPv4(const char* host, int timeoutMs, std::uint32_t& address);
 
 // Opens a TCP connection to address:port within timeoutMs; socket holds it on kDone
 // and is invalid otherwise.
-NetResult TcpConnect(std::uint32_t address, std::uint16_t port, int timeoutMs, SocketHandle& socket);
+NetResult TcpConnect(std::uint32_t address, std::uint16_t port, int timeoutMs,
+                     SocketHandle& socket);
 
 // Sends all size bytes, piece by piece as the system takes them. Never raises SIGPIPE.
 // kTimedOut when the peer took nothing for stallMs (a peer that stopped reading);
@@ -69,7 +70,8 @@ NetResult Send(SocketHandle socket, const void* data, std::size_t size, int stal
 // Waits up to timeoutMs for bytes and reads at most size of them into buffer. kDone
 // with received > 0 for bytes, with received == 0 when the peer closed the connection.
 // A timeoutMs of 0 only takes what has already arrived.
-NetResult Receive(SocketHandle socket, void* buffer, std::size_t size, int timeoutMs, std::size_t& received);
+NetResult Receive(SocketHandle socket, void* buffer, std::size_t size, int timeoutMs,
+                  std::size_t& received);
 
 // Closes the socket and leaves the handle invalid; an invalid handle is ignored.
 void Close(SocketHandle& socket);

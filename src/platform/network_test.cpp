@@ -37,7 +37,8 @@ class ConnectionTest : public ::testing::Test {
     void SetUp() override {
         ASSERT_TRUE(NetworkStart());
         ASSERT_NE(server_.Port(), 0);
-        ASSERT_EQ(TcpConnect(kLoopback, server_.Port(), kLoopbackWaitMs, client_), NetResult::kDone);
+        ASSERT_EQ(TcpConnect(kLoopback, server_.Port(), kLoopbackWaitMs, client_),
+                  NetResult::kDone);
         ASSERT_TRUE(client_.IsValid());
         ASSERT_TRUE(server_.Accept());
     }
@@ -53,7 +54,8 @@ class ConnectionTest : public ::testing::Test {
         char block[256];
         std::size_t n = 0;
         while (got.size() < count &&
-               Receive(client_, block, sizeof block, kLoopbackWaitMs, n) == NetResult::kDone && n > 0)
+               Receive(client_, block, sizeof block, kLoopbackWaitMs, n) == NetResult::kDone &&
+               n > 0)
             got.append(block, n);
         return got;
     }
@@ -184,10 +186,12 @@ TEST_F(ConnectionTest, SendToAPeerThatStopsReadingTimesOut) {
 TEST_F(ConnectionTest, CutEndsAReceiveAndEveryCallAfterIt) {
     char byte;
     std::size_t n = 0;
-    EXPECT_EQ(CutShort([&] { return Receive(client_, &byte, 1, kForever, n); }), NetResult::kCancelled);
+    EXPECT_EQ(CutShort([&] { return Receive(client_, &byte, 1, kForever, n); }),
+              NetResult::kCancelled);
     EXPECT_TRUE(NetworkWaitsCancelled());
     ASSERT_TRUE(server_.Write("250 OK\r\n"));
-    EXPECT_EQ(Receive(client_, &byte, 1, kForever, n), NetResult::kCancelled) << "bytes wait, the cut holds";
+    EXPECT_EQ(Receive(client_, &byte, 1, kForever, n), NetResult::kCancelled)
+        << "bytes wait, the cut holds";
     EXPECT_EQ(Send(client_, "QUIT\r\n", 6, kForever), NetResult::kCancelled);
 
     ResumeNetworkWaits();
@@ -308,7 +312,8 @@ TEST(LocalHostNameTest, WritesTheNameWhenItFits) {
     const std::size_t length = std::strlen(name);
     EXPECT_GT(length, 0u);
     std::uint32_t address = 0;
-    EXPECT_EQ(LookupIPv4(name, kLongWaitMs, address), NetResult::kDone) << name << " should resolve";
+    EXPECT_EQ(LookupIPv4(name, kLongWaitMs, address), NetResult::kDone)
+        << name << " should resolve";
 
     // Exactly room for the name and its NUL works; one byte less fails and writes
     // nothing past the size given.

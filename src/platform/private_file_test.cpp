@@ -14,15 +14,16 @@ namespace kri::platform {
 namespace {
 
 FileHandle OpenForReading(const std::string& path) {
-    return OpenFile(PathView(path), FileAccess::kRead, FileCreation::kOpenExisting, FileSharing::kReaders);
+    return OpenFile(PathView(path), FileAccess::kRead, FileCreation::kOpenExisting,
+                    FileSharing::kReaders);
 }
 
 TEST(IsPrivateFile, AFileMadeForTheOwnerAloneIs) {
     const TestFolder folder;
     ASSERT_TRUE(folder.IsMade());
     const std::string path = folder.Path("secret");
-    FileHandle made = OpenFile(PathView(path), FileAccess::kWrite, FileCreation::kCreateNew, FileSharing::kNone,
-                               FilePermissions::kOwnerOnly);
+    FileHandle made = OpenFile(PathView(path), FileAccess::kWrite, FileCreation::kCreateNew,
+                               FileSharing::kNone, FilePermissions::kOwnerOnly);
     ASSERT_TRUE(made.IsValid());
     Close(made);
     FileHandle file = OpenForReading(path);
@@ -40,8 +41,11 @@ TEST(IsPrivateFile, ModesThatLetOthersInAreNot) {
         bool isPrivate;
     };
     const Row rows[] = {
-        {"0600", 0600, true},           {"0400", 0400, true},  {"0640: the group reads", 0640, false},
-        {"0604: others read", 0604, false}, {"0620: the group writes", 0620, false},
+        {"0600", 0600, true},
+        {"0400", 0400, true},
+        {"0640: the group reads", 0640, false},
+        {"0604: others read", 0604, false},
+        {"0620: the group writes", 0620, false},
         {"0601: others may run it", 0601, false},
     };
     const TestFolder folder;

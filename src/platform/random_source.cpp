@@ -10,7 +10,9 @@ std::atomic<const RandomSource*> installed{nullptr};
 
 }  // namespace
 
-void InstallRandomSource(const RandomSource* source) { installed.store(source, std::memory_order_release); }
+void InstallRandomSource(const RandomSource* source) {
+    installed.store(source, std::memory_order_release);
+}
 
 bool FillRandom(void* out, std::size_t n) {
     if (n == 0) return true;

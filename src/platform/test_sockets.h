@@ -38,7 +38,9 @@ using Socket = int;
 inline constexpr Socket kNoSocket = -1;
 inline void CloseSocket(Socket socket) { ::close(socket); }
 inline constexpr int kSendFlags = MSG_NOSIGNAL;
-inline void MakeNonBlocking(Socket socket) { fcntl(socket, F_SETFL, fcntl(socket, F_GETFL) | O_NONBLOCK); }
+inline void MakeNonBlocking(Socket socket) {
+    fcntl(socket, F_SETFL, fcntl(socket, F_GETFL) | O_NONBLOCK);
+}
 #endif
 
 // Keeps the socket library started while it lives: Winsock on Windows, where nothing
@@ -121,7 +123,9 @@ inline bool WaitWritable(Socket socket, int timeoutMs) {
     return select(static_cast<int>(socket) + 1, nullptr, &writable, &failed, &limit) > 0;
 }
 
-inline int Chunk(std::size_t size) { return static_cast<int>(std::min<std::size_t>(size, INT_MAX)); }
+inline int Chunk(std::size_t size) {
+    return static_cast<int>(std::min<std::size_t>(size, INT_MAX));
+}
 
 // One send or receive: the count moved, 0 when the peer closed (receive), -1 on an error.
 inline int SendSome(Socket socket, const char* bytes, std::size_t size) {

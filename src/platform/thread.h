@@ -30,10 +30,10 @@ ThreadHandle StartThread(ThreadEntry entry, void* argument, std::size_t stackByt
 // kept of it and leaves the handle invalid. An invalid handle is ignored.
 void JoinThread(ThreadHandle& thread);
 
-// For tests: runs entry(argument) on a new thread with a stack as StartThread gives it, waits for the thread to end and returns the peak number of stack bytes it
-// used (the high-water mark of a pattern laid into the stack before entry runs).
-// Returns 0, without running entry, when no thread could be started or its stack could
-// not be examined.
+// For tests: runs entry(argument) on a new thread with a stack as StartThread gives it, waits for
+// the thread to end and returns the peak number of stack bytes it used (the high-water mark of a
+// pattern laid into the stack before entry runs). Returns 0, without running entry, when no thread
+// could be started or its stack could not be examined.
 std::size_t MeasurePeakStackUse(ThreadEntry entry, void* argument, std::size_t stackBytes);
 
 }  // namespace kri::platform

@@ -35,8 +35,9 @@ bool IsDottedIPv4(const char* text) {
 
 const char* RefuseTlsOptions(const TlsOptions& options) {
     if (!options.verifyCertificate) {
-        return (options.serverAddress & kLoopbackMask) == kLoopbackNet ? nullptr
-                                                                       : tls_failure::kUncheckedRemote;
+        return (options.serverAddress & kLoopbackMask) == kLoopbackNet
+                   ? nullptr
+                   : tls_failure::kUncheckedRemote;
     }
     if (options.serverName == nullptr || options.serverName[0] == '\0') {
         return tls_failure::kNoServerName;

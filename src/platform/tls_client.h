@@ -32,7 +32,8 @@ namespace kri::platform {
 namespace tls_failure {
 inline constexpr char kUnavailable[] = "TLS is not available on this server";
 inline constexpr char kNoServerName[] = "no server name to check the certificate against";
-inline constexpr char kUncheckedRemote[] = "certificate checks can be turned off only for a loopback server";
+inline constexpr char kUncheckedRemote[] =
+    "certificate checks can be turned off only for a loopback server";
 inline constexpr char kCAFileUnreadable[] = "the CA file cannot be read";
 inline constexpr char kExpired[] = "certificate has expired";
 inline constexpr char kNotYetValid[] = "certificate is not yet valid";
@@ -41,7 +42,8 @@ inline constexpr char kUnknownAuthority[] = "unknown certificate authority";
 inline constexpr char kBadCertificate[] = "certificate is not valid";
 inline constexpr char kOldProtocol[] = "the server does not offer TLS 1.2 or later";
 inline constexpr char kNotTls[] = "the server did not answer in TLS";
-inline constexpr char kClosedInHandshake[] = "the server closed the connection during the handshake";
+inline constexpr char kClosedInHandshake[] =
+    "the server closed the connection during the handshake";
 inline constexpr char kHandshakeFailed[] = "handshake failed";
 inline constexpr char kTruncated[] = "the server ended the connection without closing TLS";
 inline constexpr char kBrokenConnection[] = "the TLS connection failed";

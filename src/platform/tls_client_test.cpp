@@ -51,7 +51,8 @@ TEST(TlsOptionsTest, ChecksMayBeTurnedOffOnlyForLoopback) {
         options.serverAddress = row.address;
         options.verifyCertificate = row.verify;
         const char* refusal = RefuseTlsOptions(options);
-        EXPECT_STREQ(refusal == nullptr ? "" : refusal, row.refusal == nullptr ? "" : row.refusal) << row.name;
+        EXPECT_STREQ(refusal == nullptr ? "" : refusal, row.refusal == nullptr ? "" : row.refusal)
+            << row.name;
     }
 }
 

@@ -42,7 +42,8 @@ TEST(RegexLimits, HugePatternsCompileOrFail) {
         {"100,000 open brackets", std::string(100000, '['), false},
         {"100,000 bars", std::string(100000, '|'), false},
         {"10,000 nested braces", std::string(10000, '{') + std::string(10000, '}'), false},
-        {"10,000 nested braces after a bracket", "[a]" + std::string(10000, '{') + std::string(10000, '}'), false},
+        {"10,000 nested braces after a bracket",
+         "[a]" + std::string(10000, '{') + std::string(10000, '}'), false},
         {"a brace of 100,000 digits", "a{" + std::string(100000, '9') + "}", true},
     };
     for (const Case& c : cases) {

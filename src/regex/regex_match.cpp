@@ -53,13 +53,15 @@ std::int64_t RegexMatcher::Match(const KRIRegexNode& node, std::uint32_t positio
     } else if (!Repeat(node, end)) {
         return -1;
     }
-    constexpr std::uint16_t kChecks = KRIRegexNode::kLineStart | KRIRegexNode::kLineEnd | KRIRegexNode::kGroup;
+    constexpr std::uint16_t kChecks =
+        KRIRegexNode::kLineStart | KRIRegexNode::kLineEnd | KRIRegexNode::kGroup;
     if (node.Has(kChecks) && !Anchor(node, position, end)) return -1;
     return end - position;
 }
 
 bool RegexMatcher::Anchor(const KRIRegexNode& node, std::uint32_t position, std::uint32_t end) {
-    if (node.Has(KRIRegexNode::kLineStart) && position != 0 && !IsLineBreak(position - 1)) return false;
+    if (node.Has(KRIRegexNode::kLineStart) && position != 0 && !IsLineBreak(position - 1))
+        return false;
     if (node.Has(KRIRegexNode::kLineEnd) && end != length_ && !IsLineBreak(end)) return false;
     if (node.Has(KRIRegexNode::kGroup)) {
         captures_[node.GroupNumber()] = {position, end - position};
@@ -70,7 +72,8 @@ bool RegexMatcher::Anchor(const KRIRegexNode& node, std::uint32_t position, std:
 
 bool RegexMatcher::Repeat(const KRIRegexNode& node, std::uint32_t& end) {
     if (ends_ != nullptr) {
-        if (RegexRepeatEnds::Memory* memory = ends_->For(node)) return RepeatRemembered(node, end, *memory);
+        if (RegexRepeatEnds::Memory* memory = ends_->For(node))
+            return RepeatRemembered(node, end, *memory);
     }
     std::uint32_t count = 0;
     while (end < length_) {
@@ -92,7 +95,8 @@ bool RegexMatcher::Repeat(const KRIRegexNode& node, std::uint32_t& end) {
 // A group inside this one writes its capture row during some iterations; when the loop
 // stops early, the last iteration from there on that wrote it runs again, so the row is
 // what the whole loop would have left.
-bool RegexMatcher::RepeatRemembered(const KRIRegexNode& node, std::uint32_t& end, RegexRepeatEnds::Memory& memory) {
+bool RegexMatcher::RepeatRemembered(const KRIRegexNode& node, std::uint32_t& end,
+                                    RegexRepeatEnds::Memory& memory) {
     constexpr std::uint32_t kNone = UINT32_MAX;
     std::vector<std::uint32_t>& ends = memory.ends;
     const bool inner = !memory.lastInner.empty();
@@ -129,7 +133,10 @@ bool RegexMatcher::RepeatRemembered(const KRIRegexNode& node, std::uint32_t& end
     for (std::uint32_t at = first; at != kNone;) {
         const std::uint32_t next = ends[at] == 0 ? kNone : ends[at] - 1;
         ends[at] = end + 1;
-        if (inner) memory.lastInner[at] = laterWrite != 0 ? laterWrite : lastWrite != kNone && at <= lastWrite ? lastWrite + 1 : 0;
+        if (inner)
+            memory.lastInner[at] = laterWrite != 0                         ? laterWrite
+                                   : lastWrite != kNone && at <= lastWrite ? lastWrite + 1
+                                                                           : 0;
         at = next;
     }
     if (laterWrite != 0) Iterate(node, laterWrite - 1);
@@ -153,7 +160,8 @@ std::int64_t RegexMatcher::Iterate(const KRIRegexNode& node, std::uint32_t posit
 std::uint32_t RegexMatcher::LeafRepetitions(const KRIRegexNode& leaf, std::uint32_t position) {
     if (!leaf.Repeats()) return leaf.Accepts(bytes_[position]) ? 1 : 0;
     const std::uint32_t room = length_ - position;
-    const std::uint32_t limit = position + (leaf.Maximum() == 0 ? room : std::min<std::uint32_t>(leaf.Maximum(), room));
+    const std::uint32_t limit =
+        position + (leaf.Maximum() == 0 ? room : std::min<std::uint32_t>(leaf.Maximum(), room));
     return RunEnd(leaf, position, limit) - position;
 }
 
@@ -161,7 +169,8 @@ std::uint32_t RegexMatcher::LeafRepetitions(const KRIRegexNode& leaf, std::uint3
 // one just before it stops reading when it gets there, so within one attempt, whose tries
 // of a leaf never go back, each byte is read once. A try that meets a refused byte at
 // once changes nothing: finding that again costs one byte.
-std::uint32_t RegexMatcher::RunEnd(const KRIRegexNode& leaf, std::uint32_t position, std::uint32_t limit) {
+std::uint32_t RegexMatcher::RunEnd(const KRIRegexNode& leaf, std::uint32_t position,
+                                   std::uint32_t limit) {
     KRIRegexRun& run = runs_[leaf.Index()];
     if (!run.recent.Holds(position)) {
         if (run.kept.Holds(position))
@@ -182,10 +191,12 @@ std::uint32_t RegexMatcher::RunEnd(const KRIRegexNode& leaf, std::uint32_t posit
     return std::min(span.end, limit);
 }
 
-void RegexMatcher::StartRun(const KRIRegexNode& leaf, KRIRegexRun& run, std::uint32_t position, std::uint32_t limit) {
+void RegexMatcher::StartRun(const KRIRegexNode& leaf, KRIRegexRun& run, std::uint32_t position,
+                            std::uint32_t limit) {
     KRIRegexSpan* ahead = nullptr;
     for (KRIRegexSpan* span : {&run.recent, &run.kept})
-        if (span->Length() != 0 && span->start > position && (ahead == nullptr || span->start < ahead->start))
+        if (span->Length() != 0 && span->start > position &&
+            (ahead == nullptr || span->start < ahead->start))
             ahead = span;
     const std::uint32_t stop = ahead != nullptr ? std::min(limit, ahead->start) : limit;
     std::uint32_t end = position + 1;

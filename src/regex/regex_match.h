@@ -116,7 +116,8 @@ class RegexMatcher {
     // to where the last iteration stopped and returns whether the minimum was reached.
     bool Repeat(const KRIRegexNode& node, std::uint32_t& end);
     // Repeat for a group whose ends are remembered.
-    bool RepeatRemembered(const KRIRegexNode& node, std::uint32_t& end, RegexRepeatEnds::Memory& memory);
+    bool RepeatRemembered(const KRIRegexNode& node, std::uint32_t& end,
+                          RegexRepeatEnds::Memory& memory);
     // Checks the line anchors of a node that matched from position to end, and records
     // a group's match; false when an anchor does not hold.
     bool Anchor(const KRIRegexNode& node, std::uint32_t position, std::uint32_t end);
@@ -130,7 +131,8 @@ class RegexMatcher {
     std::uint32_t RunEnd(const KRIRegexNode& leaf, std::uint32_t position, std::uint32_t limit);
     // Reads a run that starts at `position` into run.recent, or joins it to a remembered
     // run just ahead when it reaches that. REQUIRES: the leaf accepts the byte there.
-    void StartRun(const KRIRegexNode& leaf, KRIRegexRun& run, std::uint32_t position, std::uint32_t limit);
+    void StartRun(const KRIRegexNode& leaf, KRIRegexRun& run, std::uint32_t position,
+                  std::uint32_t limit);
     bool IsLineBreak(std::uint32_t position) const {
         return bytes_[position] == '\n' || bytes_[position] == '\r';
     }

@@ -99,7 +99,8 @@ const CaptureCase kCaptureCases[] = {
     {"untouched row stays zero", "(a)", "a", true, 2, 0, 0},
     {"group inside an anchored alternation that fails", "^[]x|(b)]", "ab", false, 1, 1, 1},
     {"repeated group remembered by the search", "(ab)+c", "ababxabab", false, 1, 7, 2},
-    {"group inside a repeated group remembered by the search", "(a[]*|(b.)])*r", "bbba", false, 2, 2, 2},
+    {"group inside a repeated group remembered by the search", "(a[]*|(b.)])*r", "bbba", false, 2,
+     2, 2},
 };
 
 TEST(RegexMatch, GroupsWriteTheirCaptureRows) {

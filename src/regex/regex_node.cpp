@@ -6,7 +6,8 @@ namespace {
 
 // Bytes that stand for themselves inside a dumped set; the rest are written as \xHH.
 bool IsPlainInSet(unsigned char c) {
-    return c > 0x20 && c < 0x7F && std::string_view("[]\\^-").find(char(c)) == std::string_view::npos;
+    return c > 0x20 && c < 0x7F &&
+           std::string_view("[]\\^-").find(char(c)) == std::string_view::npos;
 }
 
 void AppendSetByte(KRIString& out, unsigned char c) {

@@ -22,10 +22,12 @@ bool EachPiece(std::string_view text, char marker, Parse parse) {
     if (first == std::string_view::npos) return true;
     text = text.substr(first, text.find_last_not_of(marker) - first + 1);
     if (text.find(marker) == std::string_view::npos) return parse(text);
-    const KRIDelimitedList pieces(KRIString(text.data(), std::uint32_t(text.size())), KRIString(marker));
+    const KRIDelimitedList pieces(KRIString(text.data(), std::uint32_t(text.size())),
+                                  KRIString(marker));
     for (std::uint32_t i = 0; i < pieces.Count(); ++i) {
         const KRIString piece = pieces.Item(i);
-        if (!piece.IsEmpty() && !parse(std::string_view(piece.CStr(), piece.Length()))) return false;
+        if (!piece.IsEmpty() && !parse(std::string_view(piece.CStr(), piece.Length())))
+            return false;
     }
     return true;
 }
@@ -111,7 +113,8 @@ bool RegexParser::ParseNode(KRIRegexNode& node, std::string_view text) {
     if (bar == std::string_view::npos) return ParseSequence(node, text);
     if (text.find('|', bar + 1) != std::string_view::npos) return false;
     node.Set(KRIRegexNode::kAlternation);
-    return ParseNode(NewChild(node), text.substr(0, bar)) && ParseNode(NewChild(node), text.substr(bar + 1));
+    return ParseNode(NewChild(node), text.substr(0, bar)) &&
+           ParseNode(NewChild(node), text.substr(bar + 1));
 }
 
 bool RegexParser::ParseGroup(KRIRegexNode& node, std::string_view text) {

@@ -12,7 +12,8 @@ using namespace std::string_literals;
 
 std::string Compiled(const std::string& pattern) {
     KRIRegex regex;
-    if (regex.Compile(KRIString(pattern.data(), std::uint32_t(pattern.size()))) != 0) return "fails";
+    if (regex.Compile(KRIString(pattern.data(), std::uint32_t(pattern.size()))) != 0)
+        return "fails";
     const KRIString dump = regex.Dump();
     return std::string(dump.CStr(), dump.Length());
 }
@@ -30,7 +31,8 @@ const CompileCase kCompileCases[] = {
     {"class name alone", "[:alpha:]+", "cat{cat{[A-Za-z]+}}"},
     {"class name in brackets leaves a stray bracket", "[[:alpha:]]", "fails"},
     {"empty class name in brackets never closes", "[[:space:]]", "fails"},
-    {"class names around a byte", "[:digit:]{2}-[:digit:]{2}", "cat{cat{[0-9]{2,2}[\\x2D][0-9]{2,2}}}"},
+    {"class names around a byte", "[:digit:]{2}-[:digit:]{2}",
+     "cat{cat{[0-9]{2,2}[\\x2D][0-9]{2,2}}}"},
     {"class name inside a bracket is replaced in place", "[[:digit:]a]", "fails"},
     {"digit shorthand", "\\d", "cat{cat{[0-9]}}"},
     {"non-digit shorthand", "\\D", "cat{cat{[^0-9]}}"},
@@ -44,10 +46,12 @@ const CompileCase kCompileCases[] = {
     {"comma inside brackets", "[,]", "cat{cat{[,]}}"},
     {"one alternation", "ab|cd", "cat{alt{cat{[a][b]}|cat{[c][d]}}}"},
     {"two bars in one stretch", "a|b|c", "fails"},
-    {"group with alternation, then a stretch", "(a|b)c", "cat{group1{alt{cat{[a]}|cat{[b]}}}cat{[c]}}"},
+    {"group with alternation, then a stretch", "(a|b)c",
+     "cat{group1{alt{cat{[a]}|cat{[b]}}}cat{[c]}}"},
     {"empty second alternative", "x|(y)", "cat{alt{cat{[x]}|[]}group1{cat{[y]}}}"},
     {"nested group", "((a))", "fails"},
-    {"bar inside brackets puts a group in an alternation", "[]x|(b)]", "cat{alt{cat{[]}|group1{cat{[b]}}}}"},
+    {"bar inside brackets puts a group in an alternation", "[]x|(b)]",
+     "cat{alt{cat{[]}|group1{cat{[b]}}}}"},
     {"escaped dot starred", "\\.*", "cat{cat{[.]*}}"},
     {"escaped star alone", "\\*", "cat{cat{[*]}}"},
     {"trailing backslash", "a\\", "fails"},
@@ -115,10 +119,10 @@ TEST(RegexCompile, TellsSegmentationFailuresFromParseFailures) {
         bool segmentation;
     };
     const Case cases[] = {
-        {"nested group", "((a))", true},       {"bracket left open", "x[ab", true},
-        {"group left open", "(ab", true},      {"unclosed braces", "[a]{2", true},
-        {"forbidden atom", "a,b", false},      {"bad escape", "\\F", false},
-        {"two bars", "a|b|c", false},          {"ten groups", "(a)(b)(c)(d)(e)(f)(g)(h)(i)(j)", false},
+        {"nested group", "((a))", true},  {"bracket left open", "x[ab", true},
+        {"group left open", "(ab", true}, {"unclosed braces", "[a]{2", true},
+        {"forbidden atom", "a,b", false}, {"bad escape", "\\F", false},
+        {"two bars", "a|b|c", false},     {"ten groups", "(a)(b)(c)(d)(e)(f)(g)(h)(i)(j)", false},
     };
     for (const Case& c : cases) {
         KRIRegex regex;

@@ -102,8 +102,9 @@ std::int32_t Segmenter::FailureAt(std::size_t position) const {
 
 std::int32_t MarkSegments(const KRIString& text, KRIString& marked) {
     const std::string_view view(text.CStr(), text.Length());
-    const std::uint64_t room = view.size() + 2 * std::uint64_t(std::count(view.begin(), view.end(), '[') +
-                                                               std::count(view.begin(), view.end(), '('));
+    const std::uint64_t room =
+        view.size() + 2 * std::uint64_t(std::count(view.begin(), view.end(), '[') +
+                                        std::count(view.begin(), view.end(), '('));
     if (room > UINT32_MAX - 64) throw KRIObject::MemoryAllocationFailure();
     marked.Clear();
     Segmenter segmenter(view, marked.GetBuffer(std::uint32_t(room)));

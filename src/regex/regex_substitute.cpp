@@ -65,7 +65,8 @@ void ReplaceEvery(KRIString& text, const Substitution& row) {
     const std::size_t first = view.find(row.text);
     if (first == std::string_view::npos) return;
     std::uint64_t size = view.size();
-    for (std::size_t at = first; at != std::string_view::npos; at = view.find(row.text, at + row.text.size()))
+    for (std::size_t at = first; at != std::string_view::npos;
+         at = view.find(row.text, at + row.text.size()))
         size = size - row.text.size() + row.replacement.size();
     if (size > UINT32_MAX - 64) throw KRIObject::MemoryAllocationFailure();
 
@@ -88,7 +89,8 @@ KRIString SubstituteShorthands(const KRIString& pattern) {
     // The class-name rows can only apply to a text with "[:"; their output holds no
     // "[:" of its own.
     if (View(text).find("[:") != std::string_view::npos)
-        for (std::size_t row = 0; row < kClassNameRows; ++row) ReplaceEvery(text, kSubstitutions[row]);
+        for (std::size_t row = 0; row < kClassNameRows; ++row)
+            ReplaceEvery(text, kSubstitutions[row]);
     // The shorthand rows can only apply to a backslash followed by one of their letters,
     // which the class-name rows may have brought together by removing a name between.
     if (HasShorthand(View(text)))

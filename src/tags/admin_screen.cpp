@@ -51,7 +51,8 @@ KRIString SubmitButton(const char* name, const char* value) {
 
 KRIString CentredBoxStart(bool centredContent) {
     return KRIString(
-               "\r\n<table border=\"0\" cellpadding=\"4\" cellspacing=\"0\" align=\"center\"><tr><td") +
+               "\r\n<table border=\"0\" cellpadding=\"4\" cellspacing=\"0\" "
+               "align=\"center\"><tr><td") +
            (centredContent ? " align=\"center\">" : ">");
 }
 
@@ -99,16 +100,18 @@ std::uint32_t ReadPage(AdminScreen& screen, const char* field, bool required,
     return result;
 }
 
-std::uint32_t ChooseLoggedMessage(AdminScreen& screen, const char* explanation, RecordNumber& record,
-                                  KRIString& messageId) {
+std::uint32_t ChooseLoggedMessage(AdminScreen& screen, const char* explanation,
+                                  RecordNumber& record, KRIString& messageId) {
     std::uint32_t result = ReadRecordId(screen, true, explanation, record);
     if (result != code::kOk) return result;
     result = MoveToLogRecord(screen, record);
     if (result != code::kOk) return result;
-    const KRIDecimal logged = FieldGetDecimal(screen.request, screen.handle, failed_mail_log::kMessageId);
+    const KRIDecimal logged =
+        FieldGetDecimal(screen.request, screen.handle, failed_mail_log::kMessageId);
     messageId = logged.ToText();
     const KRIString posted = PostedText(screen, admin_field::kMessageId, KRIString());
-    if (posted.IsEmpty() || (IsMessageId(posted) && MessageIdNumber(posted) == logged)) return code::kOk;
+    if (posted.IsEmpty() || (IsMessageId(posted) && MessageIdNumber(posted) == logged))
+        return code::kOk;
     ReportError(screen.request, "The message ID does not belong to the record.", explanation);
     return code::kNotFound;
 }

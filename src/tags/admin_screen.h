@@ -77,7 +77,7 @@ std::uint32_t MoveToLogRecord(AdminScreen& screen, RecordNumber record);
 // record.", 'MNtF'), since the form that posted it was not made from this record.
 // Returns 0, 'MNtF' (reported) for a missing or mismatched id, or the result of the
 // database call that failed.
-std::uint32_t ChooseLoggedMessage(AdminScreen& screen, const char* explanation, RecordNumber& record,
-                                  KRIString& messageId);
+std::uint32_t ChooseLoggedMessage(AdminScreen& screen, const char* explanation,
+                                  RecordNumber& record, KRIString& messageId);
 
 }  // namespace kri

@@ -54,11 +54,10 @@ TEST(FailedMailEdit, StoredBodyShownAsText) {
     } cases[] = {
         {"header zone skipped, stops at the end line",
          "Subject: s\r\nTo: t@x\r\n\r\nHello\r\nagain\r\n.\r\nafter\r\n", "Hello\r\nagain\r\n"},
-        {"a script in the body",
-         "Subject: s\r\n\r\n<script>alert(1)</script>\r\n.\r\n",
+        {"a script in the body", "Subject: s\r\n\r\n<script>alert(1)</script>\r\n.\r\n",
          "&lt;script&gt;alert(1)&lt;/script&gt;\r\n"},
-        {"the end of the pre block and a reference",
-         "Subject: s\r\n\r\n</pre><b>&amp;\"'\r\n.\r\n", "&lt;/pre&gt;&lt;b&gt;&amp;amp;&quot;&#39;\r\n"},
+        {"the end of the pre block and a reference", "Subject: s\r\n\r\n</pre><b>&amp;\"'\r\n.\r\n",
+         "&lt;/pre&gt;&lt;b&gt;&amp;amp;&quot;&#39;\r\n"},
     };
     for (const Case& c : cases) {
         AdminDesk desk;
@@ -138,7 +137,8 @@ TEST(FailedMailEdit, APasswordTypedIntoTheServerIsNotKept) {
                {"kriSendMailPage", "1"},
                {"kriSendMailSMTPServer", "smtp://site:hunter2@mx.example:587"}});
     EXPECT_EQ(desk.Run(), code::kOk);
-    EXPECT_EQ(desk.database.Records(test::kLogName).at(0).values.at("SMTP Server"), "smtp://site@mx.example:587");
+    EXPECT_EQ(desk.database.Records(test::kLogName).at(0).values.at("SMTP Server"),
+              "smtp://site@mx.example:587");
     EXPECT_EQ(desk.html.find("hunter2"), std::string::npos);
 }
 

@@ -68,8 +68,10 @@ bool LayoutLeftUnfinished(KRIRequest& request) {
 std::uint32_t AddMissingFields(KRIRequest& request, DatabaseHandle handle, std::uint32_t present) {
     SetPreference(request, kUnfinishedLayoutKey, kUnfinished);
     for (std::uint32_t i = present; i < kFieldCount; ++i) {
-        const std::uint32_t result = DatabaseAddField(request, handle, kLayout[i].name, kLayout[i].descriptor);
-        if (result != code::kOk) return CheckLogCall(request, result, UnableTo("add a field to the"));
+        const std::uint32_t result =
+            DatabaseAddField(request, handle, kLayout[i].name, kLayout[i].descriptor);
+        if (result != code::kOk)
+            return CheckLogCall(request, result, UnableTo("add a field to the"));
     }
     RemovePreference(request, kUnfinishedLayoutKey);
     return code::kOk;

@@ -161,8 +161,9 @@ TEST(FailedMailLogFailures, AShortLayoutNoOneBeganHereStaysWrong) {
     EXPECT_EQ(OpenFailedMailLog(elsewhere, handle), code::kUnknownError);
     EXPECT_EQ(database.Layout(kLogName).size(), 3u);
     ASSERT_EQ(other.Errors().size(), 1u);
-    EXPECT_EQ(other.Errors()[0].first,
-              "The " + kQuoted + " database is not the proper database layout for kriSendMail use.");
+    EXPECT_EQ(
+        other.Errors()[0].first,
+        "The " + kQuoted + " database is not the proper database layout for kriSendMail use.");
 }
 
 }  // namespace

@@ -53,7 +53,8 @@ std::uint32_t RefuseResend(AdminScreen& screen, KRIMailRequest::Sent sent) {
             result = code::kNotFound;
             break;
         case KRIMailRequest::Sent::kLineBreak:
-            explanation = "A header of the message holds a line break. Edit the message and send it again.";
+            explanation =
+                "A header of the message holds a line break. Edit the message and send it again.";
             result = code::kInvalidParameterValue;
             break;
         default: break;
@@ -67,7 +68,8 @@ std::uint32_t RefuseResend(AdminScreen& screen, KRIMailRequest::Sent sent) {
 // first attempt, with the headers its stored text has.
 std::uint32_t StartResend(AdminScreen& screen, const KRIString& messageId, bool logged) {
     if (!IsMessageId(messageId)) return RefuseResend(screen, KRIMailRequest::Sent::kNoStoredFile);
-    KRIMailRequest mail(screen.logFolder, ScreenReportAddress(screen), StoredMessageName(messageId));
+    KRIMailRequest mail(screen.logFolder, ScreenReportAddress(screen),
+                        StoredMessageName(messageId));
     if (logged) {
         mail.SetMailServer(Field(screen, kSmtpServer));
         mail.SetFrom(Field(screen, kFrom));
@@ -118,7 +120,8 @@ std::uint32_t ShowNotice(AdminScreen& screen) {
 std::uint32_t ResendByMessageId(AdminScreen& screen, const KRIString& messageId) {
     KRIRequest& request = screen.request;
     std::uint32_t result = CheckLogCall(
-        request, SelectRecords(request, screen.handle, MessageIdSearch(MessageIdNumber(messageId).ToText())),
+        request,
+        SelectRecords(request, screen.handle, MessageIdSearch(MessageIdNumber(messageId).ToText())),
         UnableTo("search the"));
     if (result != code::kOk) return result;
     const bool logged = SelectionCount(request, screen.handle) > 0;

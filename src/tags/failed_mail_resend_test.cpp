@@ -71,10 +71,12 @@ TEST_F(FailedMailResend, TheMessageSentIsTheRecordsOwn) {
         if (c.messageId) desk.Post({{"kriSendMailMessageID", c.messageId}});
         EXPECT_EQ(desk.Run(), c.result) << c.name;
         const auto errors = desk.host.Errors();
-        EXPECT_EQ(errors.empty() ? "" : errors.at(0).first + " " + errors.at(0).second, c.error) << c.name;
+        EXPECT_EQ(errors.empty() ? "" : errors.at(0).first + " " + errors.at(0).second, c.error)
+            << c.name;
         const bool sent = c.result == code::kOk;
         EXPECT_EQ(desk.html.find(kNotice) != std::string::npos, sent) << c.name;
-        EXPECT_EQ(desk.database.Records(test::kLogName).size(), 2u) << c.name << ": the record stays";
+        EXPECT_EQ(desk.database.Records(test::kLogName).size(), 2u)
+            << c.name << ": the record stays";
         const std::string entry = desk.folder.Has(waiting) ? Read(desk.folder.PathOf(waiting)) : "";
         if (sent) {
             EXPECT_NE(entry.find("\r\nResend: " + chosen + "\r\n"), std::string::npos) << c.name;

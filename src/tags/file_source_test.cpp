@@ -30,7 +30,8 @@ TEST(KRIFileSource, ReadsInBulkWhatNextGives) {
             std::uint8_t byte;
             if (!source.Next(byte)) break;
             got += char(byte);
-            const std::uint32_t n = source.Read(reinterpret_cast<std::uint8_t*>(block.data()), piece);
+            const std::uint32_t n =
+                source.Read(reinterpret_cast<std::uint8_t*>(block.data()), piece);
             got.append(block, 0, n);
         }
         EXPECT_EQ(got.size(), contents.size()) << "pieces of " << piece;

@@ -8,16 +8,21 @@ namespace {
 
 constexpr char kHexDigits[] = "0123456789ABCDEF";
 
-bool IsLetterOrDigit(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'); }
+bool IsLetterOrDigit(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+}
 
-bool IsPlainPathByte(char c) { return IsLetterOrDigit(c) || c == '-' || c == '.' || c == '_' || c == '~' || c == '/'; }
+bool IsPlainPathByte(char c) {
+    return IsLetterOrDigit(c) || c == '-' || c == '.' || c == '_' || c == '~' || c == '/';
+}
 
 // A host name or address, "[v6]" included, with an optional ":port": nothing that could
 // end the address's host part or the request's header line.
 bool IsPlainHost(const KRIString& host) {
     for (std::uint32_t i = 0; i < host.Length(); ++i) {
         const char c = host.CharAt(i);
-        if (!IsLetterOrDigit(c) && c != '-' && c != '.' && c != ':' && c != '[' && c != ']') return false;
+        if (!IsLetterOrDigit(c) && c != '-' && c != '.' && c != ':' && c != '[' && c != ']')
+            return false;
     }
     return !host.IsEmpty();
 }
@@ -53,7 +58,8 @@ bool ScriptFolder(KRIRequest& request, KRIString& folder) {
 KRIString ReportAddress(KRIRequest& request, const KRIString& scriptFolder) {
     const KRIString host = GetVirtualHost(request);
     if (!IsPlainHost(host)) return KRIString();
-    return KRIString("http://") + host + EncodedPath(scriptFolder) + EncodedPath(module::ActionKey().Name());
+    return KRIString("http://") + host + EncodedPath(scriptFolder) +
+           EncodedPath(module::ActionKey().Name());
 }
 
 }  // namespace kri

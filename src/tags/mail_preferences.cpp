@@ -80,8 +80,8 @@ KRIString OffsetOptions(const KRIDecimal& stored) {
 }
 
 KRIString FileInput(KRIRequest& request, const char* field, const char* key) {
-    return KRIString("<input name=\"") + field + "\" value=\"" + HtmlEscaped(MailPreference(request, key, "")) +
-           "\" size=\"30\">";
+    return KRIString("<input name=\"") + field + "\" value=\"" +
+           HtmlEscaped(MailPreference(request, key, "")) + "\" size=\"30\">";
 }
 
 }  // namespace
@@ -133,8 +133,10 @@ KRIString GmtOffsetSection(KRIRequest& request) {
 
 KRIString PasswordAndCaFilesSection(KRIRequest& request) {
     KRIString html(kTableStart);
-    html += "\r\n<tr>\r\n<td valign=\"top\" align=\"left\" colspan=\"2\">Log in with the password in ";
-    html += FileInput(request, "kriSendMailPreference_mailPasswordFile", mail_preference::kMailPasswordFile);
+    html +=
+        "\r\n<tr>\r\n<td valign=\"top\" align=\"left\" colspan=\"2\">Log in with the password in ";
+    html += FileInput(request, "kriSendMailPreference_mailPasswordFile",
+                      mail_preference::kMailPasswordFile);
     html += " and trust the certificates in ";
     html += FileInput(request, "kriSendMailPreference_mailCAFile", mail_preference::kMailCAFile);
     html += " besides the system's.";
@@ -146,7 +148,8 @@ void SaveMailPreferences(KRIRequest& request) {
     for (const PostedPreference& posted : kPosted) {
         KRIString value;
         GetPostArgument(request, posted.field, 0, value, posted.fallback);
-        if (std::strcmp(posted.key, mail_preference::kMailServerName) == 0) value = WithoutPassword(value);
+        if (std::strcmp(posted.key, mail_preference::kMailServerName) == 0)
+            value = WithoutPassword(value);
         SetPreference(request, posted.key, value);
     }
 }

@@ -130,13 +130,15 @@ TEST(MailPreferences, OffsetSectionShowsTheStoredValues) {
 
 TEST(MailPreferences, FilesSectionShowsTheStoredFilesEscaped) {
     FakeHost host;
-    host.Preference("mailPasswordFile", "secrets/\"smtp\"<pw>").Preference("mailCAFile", "ca&relay.pem");
+    host.Preference("mailPasswordFile", "secrets/\"smtp\"<pw>")
+        .Preference("mailCAFile", "ca&relay.pem");
     const std::string section = Section(host, PasswordAndCaFilesSection);
     EXPECT_NE(section.find("<input name=\"kriSendMailPreference_mailPasswordFile\" "
                            "value=\"secrets/&quot;smtp&quot;&lt;pw&gt;\" size=\"30\">"),
               std::string::npos);
-    EXPECT_NE(section.find("<input name=\"kriSendMailPreference_mailCAFile\" value=\"ca&amp;relay.pem\""),
-              std::string::npos);
+    EXPECT_NE(
+        section.find("<input name=\"kriSendMailPreference_mailCAFile\" value=\"ca&amp;relay.pem\""),
+        std::string::npos);
     EXPECT_NE(section.find("<i>smtp://user@host:port</i> requires STARTTLS"), std::string::npos);
 }
 

@@ -191,13 +191,16 @@ std::uint32_t SendNewMail(KRIRequest& request, KRIString& output, const KRIStrin
             output.Clear();
             return code::kOk;
         case KRIMailRequest::Sent::kIncomplete:
-            return Refuse(request,
-                          "The message has no mail server, no sender or no recipient: the value given "
-                          "for one of them is empty or blank.",
-                          code::kInvalidParameterValue);
+            return Refuse(
+                request,
+                "The message has no mail server, no sender or no recipient: the value given "
+                "for one of them is empty or blank.",
+                code::kInvalidParameterValue);
         case KRIMailRequest::Sent::kLineBreak:
-            return Refuse(request, "A value of the message holds a line break, which a mail header cannot carry.",
-                          code::kInvalidParameterValue);
+            return Refuse(
+                request,
+                "A value of the message holds a line break, which a mail header cannot carry.",
+                code::kInvalidParameterValue);
         case KRIMailRequest::Sent::kResending:
         case KRIMailRequest::Sent::kNoStoredFile:
         case KRIMailRequest::Sent::kNotAccepted: break;

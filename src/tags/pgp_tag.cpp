@@ -59,7 +59,8 @@ std::uint32_t FindPassPhrase(KRIRequest& request, KRIString& passPhrase) {
         return code::kMissingRequiredParameter;
     }
     if (!ResolvePagePath(request, location) || !ReadPassPhraseFile(location, passPhrase)) {
-        ReportError(request, "The specified file location is not accessible.", "Double check the file location.");
+        ReportError(request, "The specified file location is not accessible.",
+                    "Double check the file location.");
         return code::kInvalidParameterValue;
     }
     return code::kOk;
@@ -78,8 +79,10 @@ std::uint32_t ReadChoices(KRIRequest& request, Choices& choices) {
     if (GetParameterKey(request, kFormatKey, 0, format, KRINameKey()) && !format.Name().IsEmpty()) {
         if (!(format == kOpenPgpFormat)) {
             ReportError(request,
-                        KRIString("The value &quot;") + HtmlEscaped(format.Name()) + "&quot; is an invalid format value.",
-                        "Leave the format out for the classic message, or write format=&quot;openpgp&quot;.");
+                        KRIString("The value &quot;") + HtmlEscaped(format.Name()) +
+                            "&quot; is an invalid format value.",
+                        "Leave the format out for the classic message, or write "
+                        "format=&quot;openpgp&quot;.");
             return code::kInvalidParameterValue;
         }
         choices.protectedFormat = true;
@@ -92,14 +95,15 @@ std::uint32_t ReadChoices(KRIRequest& request, Choices& choices) {
 
 // Decrypts body into output. A failure the seed had stays silent; the others are
 // reported, and the result stays 0 as for any failed decryption.
-void Decrypt(KRIRequest& request, const KRIString& body, const KRIString& passPhrase, const Choices& choices,
-             KRIString& output) {
+void Decrypt(KRIRequest& request, const KRIString& body, const KRIString& passPhrase,
+             const Choices& choices, KRIString& output) {
     PgpReadOptions options;
     options.requireIntegrity = choices.requireIntegrity;
     KRIBuffer plaintext;
     const PgpReadOutcome outcome = PgpRead(body, passPhrase, options, plaintext);
     if (outcome.status == PgpReadStatus::kOk) {
-        if (plaintext.Size() > 0) output.Assign(reinterpret_cast<const char*>(plaintext.Data()), plaintext.Size());
+        if (plaintext.Size() > 0)
+            output.Assign(reinterpret_cast<const char*>(plaintext.Data()), plaintext.Size());
     } else if (outcome.status != PgpReadStatus::kNothing) {
         const PgpReport report = ReportOf(outcome);
         ReportError(request, report.message, report.explanation);
@@ -149,7 +153,8 @@ class WipedOnExit {
 std::uint32_t Run(KRIRequest& request, const KRINameKey& mode, KRIString& output) {
     if (!(mode == kEncryptMode) && !(mode == kDecryptMode)) {
         ReportError(request,
-                    KRIString("The value &quot;") + HtmlEscaped(mode.Name()) + "&quot; is an invalid mode value.",
+                    KRIString("The value &quot;") + HtmlEscaped(mode.Name()) +
+                        "&quot; is an invalid mode value.",
                     "Please provide a valid mode value.");
         return code::kInvalidMode;
     }

@@ -71,13 +71,28 @@ TEST(PgpTag, Modes) {
         std::string output;
     };
     const Case cases[] = {
-        {"decrypt in capitals", {{"mode", "DECRYPTWITHPHRASE"}, {"passPhrase", "k"}}, armored, 0, "some text       "},
-        {"body trimmed before decrypting", {{"mode", "decryptwithphrase"}, {"passPhrase", "k"}},
-         "\r\n  " + armored + "\t\r\n", 0, "some text       "},
+        {"decrypt in capitals",
+         {{"mode", "DECRYPTWITHPHRASE"}, {"passPhrase", "k"}},
+         armored,
+         0,
+         "some text       "},
+        {"body trimmed before decrypting",
+         {{"mode", "decryptwithphrase"}, {"passPhrase", "k"}},
+         "\r\n  " + armored + "\t\r\n",
+         0,
+         "some text       "},
         {"wrong pass phrase", {{"mode", "decryptWithPhrase"}, {"passPhrase", "K"}}, armored, 0, ""},
-        {"not a message", {{"mode", "decryptWithPhrase"}, {"passPhrase", "k"}}, "plain words", 0, ""},
+        {"not a message",
+         {{"mode", "decryptWithPhrase"}, {"passPhrase", "k"}},
+         "plain words",
+         0,
+         ""},
         {"white space body, encrypt", {{"passPhrase", "k"}}, " \t\r\n ", 0, ""},
-        {"white space body, decrypt", {{"mode", "decryptWithPhrase"}, {"passPhrase", "k"}}, "\r\n", 0, ""},
+        {"white space body, decrypt",
+         {{"mode", "decryptWithPhrase"}, {"passPhrase", "k"}},
+         "\r\n",
+         0,
+         ""},
         {"no body", {{"passPhrase", "k"}}, "", 0, ""},
     };
     for (const Case& c : cases) {
@@ -110,19 +125,35 @@ TEST(PgpTag, Errors) {
         std::string message, explanation;
     };
     const Case cases[] = {
-        {"no parameters", {}, code::kMissingRequiredParameter,
-         "An &lt;kriPGP&gt; tag was found but it is missing its &quot;fileLocation&quot; parameter.",
-         "Check the &lt;kriPGP&gt; tag to see if the &quot;fileLocation&quot; parameter is missing or "
+        {"no parameters",
+         {},
+         code::kMissingRequiredParameter,
+         "An &lt;kriPGP&gt; tag was found but it is missing its &quot;fileLocation&quot; "
+         "parameter.",
+         "Check the &lt;kriPGP&gt; tag to see if the &quot;fileLocation&quot; parameter is missing "
+         "or "
          "misspelled."},
-        {"invalid mode", {{"mode", "sideways"}, {"passPhrase", "k"}}, code::kInvalidMode, kInvalidMode,
+        {"invalid mode",
+         {{"mode", "sideways"}, {"passPhrase", "k"}},
+         code::kInvalidMode,
+         kInvalidMode,
          "Please provide a valid mode value."},
-        {"empty mode", {{"mode", ""}, {"passPhrase", "k"}}, code::kInvalidMode,
-         "The value &quot;&quot; is an invalid mode value.", "Please provide a valid mode value."},
-        {"mode with markup", {{"mode", "<script>alert('x')</script>\"&amp;"}, {"passPhrase", "k"}}, code::kInvalidMode,
-         "The value &quot;&lt;script&gt;alert(&#39;x&#39;)&lt;/script&gt;&quot;&amp;amp;&quot; is an invalid mode value.",
+        {"empty mode",
+         {{"mode", ""}, {"passPhrase", "k"}},
+         code::kInvalidMode,
+         "The value &quot;&quot; is an invalid mode value.",
          "Please provide a valid mode value."},
-        {"location the host cannot map", {{"fileLocation", "/nowhere.txt"}}, code::kInvalidParameterValue,
-         kNotAccessible, "Double check the file location."},
+        {"mode with markup",
+         {{"mode", "<script>alert('x')</script>\"&amp;"}, {"passPhrase", "k"}},
+         code::kInvalidMode,
+         "The value &quot;&lt;script&gt;alert(&#39;x&#39;)&lt;/script&gt;&quot;&amp;amp;&quot; is "
+         "an invalid mode value.",
+         "Please provide a valid mode value."},
+        {"location the host cannot map",
+         {{"fileLocation", "/nowhere.txt"}},
+         code::kInvalidParameterValue,
+         kNotAccessible,
+         "Double check the file location."},
     };
     for (const Case& c : cases) {
         FakeHost host;
@@ -150,9 +181,11 @@ TEST(PgpTag, FailingRandomSourceEncryptsNothing) {
         const Served served = Serve(host);
         EXPECT_EQ(served.result, code::kUnknownError) << format;
         EXPECT_EQ(served.output, "") << format;
-        EXPECT_EQ(host.Errors(),
-                  (FakeHost::Pairs{{"The text could not be encrypted: the server's random source failed.",
-                                    "Try the page again later; the server's operating system may need attention."}}))
+        EXPECT_EQ(
+            host.Errors(),
+            (FakeHost::Pairs{
+                {"The text could not be encrypted: the server's random source failed.",
+                 "Try the page again later; the server's operating system may need attention."}}))
             << format;
     }
     platform::InstallRandomSource(nullptr);
@@ -161,7 +194,10 @@ TEST(PgpTag, FailingRandomSourceEncryptsNothing) {
 TEST(PgpTag, SuppressedErrorsHandBackTheBody) {
     for (const char* yes : {"yes", "Yes", "YES"}) {
         FakeHost host;
-        host.Tag("kriPGP").Body("\r\n  the body \t\r\n").Param("mode", "sideways").Param("suppressErrorMessages", yes);
+        host.Tag("kriPGP")
+            .Body("\r\n  the body \t\r\n")
+            .Param("mode", "sideways")
+            .Param("suppressErrorMessages", yes);
         const Served served = Serve(host);
         EXPECT_EQ(served.result, code::kOk) << yes;
         EXPECT_EQ(served.output, "the body") << yes;
@@ -178,9 +214,11 @@ TEST(PgpTag, ProtectedFormat) {
         const Served encrypted = Pgp({{"passPhrase", "k"}, {"format", format}}, "  Hello\r\n");
         EXPECT_EQ(encrypted.result, code::kOk) << format;
         EXPECT_EQ(encrypted.output.rfind("-----BEGIN PGP MESSAGE-----\r\n\r\n", 0), 0u) << format;
-        EXPECT_EQ(Decrypt("k", encrypted.output), "Hello") << format << ": exactly the text, no padding";
-        const Served required = Pgp({{"mode", "decryptWithPhrase"}, {"passPhrase", "k"}, {"requireIntegrity", "YES"}},
-                                    encrypted.output);
+        EXPECT_EQ(Decrypt("k", encrypted.output), "Hello")
+            << format << ": exactly the text, no padding";
+        const Served required =
+            Pgp({{"mode", "decryptWithPhrase"}, {"passPhrase", "k"}, {"requireIntegrity", "YES"}},
+                encrypted.output);
         EXPECT_EQ(required.output, "Hello") << format;
     }
     const Served empty = Pgp({{"passPhrase", "k"}, {"format", ""}}, "Hello");
@@ -192,17 +230,22 @@ TEST(PgpTag, ProtectedFormat) {
     EXPECT_EQ(served.result, code::kInvalidParameterValue);
     EXPECT_EQ(served.output, "");
     EXPECT_EQ(host.Errors(),
-              (FakeHost::Pairs{{"The value &quot;&lt;b&gt;rfc&lt;/b&gt;&quot; is an invalid format value.",
-                                "Leave the format out for the classic message, or write format=&quot;openpgp&quot;."}}));
+              (FakeHost::Pairs{
+                  {"The value &quot;&lt;b&gt;rfc&lt;/b&gt;&quot; is an invalid format value.",
+                   "Leave the format out for the classic message, or write "
+                   "format=&quot;openpgp&quot;."}}));
 }
 
 // A message that cannot be read gives no output and result 0 as before; the seed's own
 // failures stay silent, every other one is reported in words a site owner can act on.
 TEST(PgpTag, DecryptionReports) {
-    const std::string protectedMessage = Pgp({{"passPhrase", "k"}, {"format", "openpgp"}}, "Hello").output;
+    const std::string protectedMessage =
+        Pgp({{"passPhrase", "k"}, {"format", "openpgp"}}, "Hello").output;
     const std::string seedMessage = Encrypt("k", "Hello");
     KRIBuffer packets;
-    ArmorRead(KRIString(protectedMessage.data(), static_cast<std::uint32_t>(protectedMessage.size())), packets);
+    ArmorRead(
+        KRIString(protectedMessage.data(), static_cast<std::uint32_t>(protectedMessage.size())),
+        packets);
     KRIBuffer changed = packets;
     changed.Data()[packets.Size() - 5] ^= 1;
     const KRIString tampered = ArmorWrite(changed, kArmorMessage, KRIString());
@@ -246,7 +289,10 @@ TEST(PgpTag, DecryptionReports) {
     };
     for (const Case& c : cases) {
         FakeHost host;
-        host.Tag("kriPGP").Body(c.body).Param("mode", "decryptWithPhrase").Param("passPhrase", c.passPhrase);
+        host.Tag("kriPGP")
+            .Body(c.body)
+            .Param("mode", "decryptWithPhrase")
+            .Param("passPhrase", c.passPhrase);
         if (c.requireIntegrity) host.Param("requireIntegrity", "yes");
         const Served served = Serve(host);
         EXPECT_EQ(served.result, code::kOk) << c.name;
@@ -260,7 +306,11 @@ class PgpTagFile : public ::testing::Test {
  protected:
     Served WithFile(const std::string& path, const std::string& mode, const std::string& body) {
         FakeHost host;
-        host.Tag("kriPGP").Body(body).Param("mode", mode).Param("fileLocation", "/phrase").PagePath("/phrase", path);
+        host.Tag("kriPGP")
+            .Body(body)
+            .Param("mode", mode)
+            .Param("fileLocation", "/phrase")
+            .PagePath("/phrase", path);
         Served served = Serve(host);
         if (!host.Errors().empty()) served.output = "error: " + host.Errors().at(0).first;
         return served;

@@ -26,7 +26,8 @@ std::uint32_t WithFailedMailLog(KRIRequest& request, KRIString& output, bool adm
     if (admin) {
         result = AdministerFailedMail(request, output, handle);
     } else {
-        AdminScreen screen{request, output, handle, GetCgiVariable(request, "SCRIPT_NAME"), logFolder, 0};
+        AdminScreen screen{request,   output, handle, GetCgiVariable(request, "SCRIPT_NAME"),
+                           logFolder, 0};
         result = ResendByMessageId(screen, kFixedMessageId);
         output.Clear();
     }

@@ -41,7 +41,8 @@ KRIString Posted(KRIRequest& request, const char* name) {
 bool ReadMessageId(KRIRequest& request, KRIString& digits) {
     KRIString posted;
     if (!GetPostArgument(request, status_report::kMessageId, 0, posted, KRIString())) return false;
-    if (posted.StartsWith(kMessageFilePrefix, kCaseless)) posted.RemoveFirst(kMessageFilePrefixLength);
+    if (posted.StartsWith(kMessageFilePrefix, kCaseless))
+        posted.RemoveFirst(kMessageFilePrefixLength);
     if (!IsMessageId(posted)) return false;
     digits = posted;
     return true;
@@ -80,7 +81,9 @@ std::uint32_t CreateRecord(KRIRequest& request, DatabaseHandle handle, const Rep
 
 std::uint32_t CountAttempt(KRIRequest& request, DatabaseHandle handle, const Report& report) {
     RecordWriter writer(request, handle);
-    writer.Text(kStatus, report.status).Integer(kAttempts, std::int32_t(report.attempt)).Text(kInfo, report.info);
+    writer.Text(kStatus, report.status)
+        .Integer(kAttempts, std::int32_t(report.attempt))
+        .Text(kInfo, report.info);
     writer.Text(kSmtpServer, report.server).Text(kFrom, report.from).Text(kReplyTo, report.replyTo);
     writer.Text(kTo, report.to).Text(kCc, report.cc).Text(kBcc, report.bcc);
     writer.Text(kSubject, report.subject);
@@ -102,7 +105,8 @@ std::uint32_t DeleteLogged(KRIRequest& request, DatabaseHandle handle) {
 bool IsKept(const Report& report, const KRIString& logFolder) {
     KRIString path;
     return report.info.EndsWith(status_report::kNotStoredNote) ||
-           (files::JoinPath(logFolder, StoredMessageName(report.messageDigits), path) && files::Exists(path));
+           (files::JoinPath(logFolder, StoredMessageName(report.messageDigits), path) &&
+            files::Exists(path));
 }
 
 // The change a report makes: a record for the first failure of a kept message; for the

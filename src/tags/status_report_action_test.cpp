@@ -55,13 +55,16 @@ Posted Sealed(Posted report, const std::string& folder, Seal seal, std::uint32_t
     std::uint8_t secret[kReportSecretSize];
     EXPECT_TRUE(LoadReportSecret(folder.c_str(), secret));
     if (seal == Seal::kOtherSecret) secret[0] ^= 1;
-    const KRIString token = ReportToken(fields.data(), std::uint32_t(fields.size()), attempt, secret);
+    const KRIString token =
+        ReportToken(fields.data(), std::uint32_t(fields.size()), attempt, secret);
     SecureWipe(secret, sizeof secret);
     if (seal == Seal::kTampered) report[1].second = report[1].second == "S" ? "F" : "S";
-    std::string text = seal == Seal::kWrong ? "1-" + std::string(40, '0') : std::string(token.CStr());
+    std::string text =
+        seal == Seal::kWrong ? "1-" + std::string(40, '0') : std::string(token.CStr());
     if (seal == Seal::kExtended) text += "0";
     // The mac of one attempt under the number of the next.
-    if (seal == Seal::kOtherAttempt) text = std::to_string(attempt + 1) + text.substr(text.find('-'));
+    if (seal == Seal::kOtherAttempt)
+        text = std::to_string(attempt + 1) + text.substr(text.find('-'));
     report.emplace_back("Token", text);
     return report;
 }
@@ -100,7 +103,8 @@ Outcome Receive(const Posted& report, const std::vector<MemoryDatabase::Values>&
     MemoryDatabase& database = InstallMemoryDatabase(host);
     test::DefineLog(database);
     for (const auto& values : existing) database.Insert(kLogName, values);
-    if (posting.stored && !FileDigits(report).empty()) folder.Write("msg" + FileDigits(report), "Hi\r\n.\r\n\r\n");
+    if (posting.stored && !FileDigits(report).empty())
+        folder.Write("msg" + FileDigits(report), "Hi\r\n.\r\n\r\n");
     for (const auto& [name, value] : Sealed(report, folder.Path(), posting.seal, posting.attempt))
         host.PostArg(name, value);
     if (failing) host.Fail(failing);
@@ -213,8 +217,14 @@ TEST(StatusReportAction, OnlySealedReportsCount) {
         {"a made-up token", ResendReport("msg7"), {2, true, Seal::kWrong}, 1},
         {"a field changed after sealing", ResendReport("msg7"), {2, true, Seal::kTampered}, 1},
         {"the token of another secret", FailureReport("msg8"), {1, true, Seal::kOtherSecret}, 1},
-        {"a token with extra characters at its end", ResendReport("msg7"), {2, true, Seal::kExtended}, 1},
-        {"a token whose attempt was changed", ResendReport("msg7"), {1, true, Seal::kOtherAttempt}, 1},
+        {"a token with extra characters at its end",
+         ResendReport("msg7"),
+         {2, true, Seal::kExtended},
+         1},
+        {"a token whose attempt was changed",
+         ResendReport("msg7"),
+         {1, true, Seal::kOtherAttempt},
+         1},
     };
     for (const Case& c : cases) {
         const Outcome run = Receive(c.report, {LogRecord("7")}, 0, c.posting);
@@ -239,17 +249,39 @@ TEST(StatusReportAction, AReportActsOnceForTheAttemptThatFollows) {
         std::vector<std::string> attempts;  // of the records left
         bool logged;                        // the stale line
     } cases[] = {
-        {"the first failure posted again", FailureReport("msg7"), {LogRecord("7")}, {1}, {"1"}, true},
-        {"an older attempt", FailureReport("msg7"), {LogRecord("7", {{"Attempts", "3"}})}, {2}, {"3"}, true},
+        {"the first failure posted again",
+         FailureReport("msg7"),
+         {LogRecord("7")},
+         {1},
+         {"1"},
+         true},
+        {"an older attempt",
+         FailureReport("msg7"),
+         {LogRecord("7", {{"Attempts", "3"}})},
+         {2},
+         {"3"},
+         true},
         {"an attempt ahead of the next", FailureReport("msg7"), {LogRecord("7")}, {3}, {"1"}, true},
-        {"the success of an older attempt", ResendReport("msg7"), {LogRecord("7", {{"Attempts", "3"}})}, {3},
-         {"3"}, true},
-        {"a first failure again after its record and file were deleted", FailureReport("msg7"), {}, {1, false},
-         {}, true},
+        {"the success of an older attempt",
+         ResendReport("msg7"),
+         {LogRecord("7", {{"Attempts", "3"}})},
+         {3},
+         {"3"},
+         true},
+        {"a first failure again after its record and file were deleted",
+         FailureReport("msg7"),
+         {},
+         {1, false},
+         {},
+         true},
         {"a later failure after the record was deleted", FailureReport("msg7"), {}, {2}, {}, true},
         {"a first failure that could not be stored has a record",
-         FailureReport("msg7", "421- try later [the message could not be stored in the log folder]"), {},
-         {1, false}, {"1"}, false},
+         FailureReport("msg7",
+                       "421- try later [the message could not be stored in the log folder]"),
+         {},
+         {1, false},
+         {"1"},
+         false},
     };
     for (const Case& c : cases) {
         const Outcome run = Receive(c.report, c.existing, 0, c.posting);
@@ -257,13 +289,14 @@ TEST(StatusReportAction, AReportActsOnceForTheAttemptThatFollows) {
         std::vector<std::string> attempts;
         for (const auto& record : run.records) attempts.push_back(record.values.at("Attempts"));
         EXPECT_EQ(attempts, c.attempts) << c.name;
-        EXPECT_EQ(run.log, c.logged ? std::vector<std::string>{stale} : std::vector<std::string>{}) << c.name;
+        EXPECT_EQ(run.log, c.logged ? std::vector<std::string>{stale} : std::vector<std::string>{})
+            << c.name;
     }
 }
 
 TEST(StatusReportAction, SecondFailureReplacesTheFields) {
-    const Outcome run =
-        Receive(FailureReport("msg7", "550- no such user"), {LogRecord("7", {{"Attempts", "4"}})}, 0, {5});
+    const Outcome run = Receive(FailureReport("msg7", "550- no such user"),
+                                {LogRecord("7", {{"Attempts", "4"}})}, 0, {5});
     ASSERT_EQ(run.records.size(), 1u);
     EXPECT_EQ(run.records[0].values.at("Attempts"), "5");
     EXPECT_EQ(run.records[0].values.at("Info"), "550- no such user");

@@ -41,9 +41,11 @@ bool ParseDate(const KRIString& text, const DateRules& rules, std::uint32_t& day
 
 bool WithinDateBounds(std::uint32_t dayNumber, const DateRules& rules) {
     std::uint32_t bound;
-    if (!rules.upperBound.IsEmpty() && (!ParseDate(rules.upperBound, rules, bound) || dayNumber > bound))
+    if (!rules.upperBound.IsEmpty() &&
+        (!ParseDate(rules.upperBound, rules, bound) || dayNumber > bound))
         return false;
-    if (!rules.lowerBound.IsEmpty() && (!ParseDate(rules.lowerBound, rules, bound) || dayNumber < bound))
+    if (!rules.lowerBound.IsEmpty() &&
+        (!ParseDate(rules.lowerBound, rules, bound) || dayNumber < bound))
         return false;
     return true;
 }
@@ -60,7 +62,8 @@ bool WithinSpans(std::uint32_t dayNumber, const DateRules& rules) {
 
 bool IsValidDate(const KRIString& data, const DateRules& rules) {
     std::uint32_t dayNumber;
-    return ParseDate(data, rules, dayNumber) && WithinDateBounds(dayNumber, rules) && WithinSpans(dayNumber, rules);
+    return ParseDate(data, rules, dayNumber) && WithinDateBounds(dayNumber, rules) &&
+           WithinSpans(dayNumber, rules);
 }
 
 }  // namespace kri

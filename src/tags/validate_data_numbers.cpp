@@ -50,7 +50,8 @@ bool IsValidInteger(const KRIString& data, const NumberBounds& bounds) {
         if (!IsDigit(c)) return false;
     const std::size_t first = text.find_first_not_of('0');
     const std::string_view digits = first == std::string_view::npos ? "0" : text.substr(first);
-    return WithinBounds(bounds, [digits](const KRIString& bound) { return CompareInteger(digits, bound); });
+    return WithinBounds(bounds,
+                        [digits](const KRIString& bound) { return CompareInteger(digits, bound); });
 }
 
 bool IsValidReal(const KRIString& data, const NumberBounds& bounds) {
@@ -69,7 +70,8 @@ bool IsValidReal(const KRIString& data, const NumberBounds& bounds) {
         }
     }
     const double value = ParseReal(number);
-    return WithinBounds(bounds, [value](const KRIString& bound) { return Sign(value, ParseReal(bound)); });
+    return WithinBounds(bounds,
+                        [value](const KRIString& bound) { return Sign(value, ParseReal(bound)); });
 }
 
 }  // namespace kri

@@ -23,7 +23,8 @@ const KRINameKey kDelimiterKey("delimiter", true);
 const KRINameKey kFormatKey("format", true);
 const KRINameKey kRegularExpressionKey("regularExpression", true);
 
-KRIString Parameter(KRIRequest& request, const KRINameKey& key, const KRIString& fallback = KRIString()) {
+KRIString Parameter(KRIRequest& request, const KRINameKey& key,
+                    const KRIString& fallback = KRIString()) {
     KRIString value;
     GetParameter(request, key, 0, value, fallback);
     return value;
@@ -62,7 +63,9 @@ bool CheckString(KRIRequest& request, const KRIString& data) {
     return true;
 }
 
-bool IsType(const KRIString& type, const char* name) { return type.Compare(name, kCaseless) == kEqual; }
+bool IsType(const KRIString& type, const char* name) {
+    return type.Compare(name, kCaseless) == kEqual;
+}
 
 bool IsValid(KRIRequest& request, const KRIString& data, const KRIString& type) {
     if (data.IsEmpty()) return false;

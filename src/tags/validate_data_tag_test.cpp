@@ -33,17 +33,31 @@ TEST(ValidateDataSpans, CountDaysFromToday) {
         bool valid;
     };
     const Case cases[] = {
-        {"today within spans of 0", {{"data", "12-31-2001"}, {"lowerSpan", "0"}, {"upperSpan", "0"}}, true},
-        {"yesterday outside spans of 0", {{"data", "12-30-2001"}, {"lowerSpan", "0"}, {"upperSpan", "0"}}, false},
-        {"tomorrow outside spans of 0", {{"data", "01-01-2002"}, {"lowerSpan", "0"}, {"upperSpan", "0"}}, false},
+        {"today within spans of 0",
+         {{"data", "12-31-2001"}, {"lowerSpan", "0"}, {"upperSpan", "0"}},
+         true},
+        {"yesterday outside spans of 0",
+         {{"data", "12-30-2001"}, {"lowerSpan", "0"}, {"upperSpan", "0"}},
+         false},
+        {"tomorrow outside spans of 0",
+         {{"data", "01-01-2002"}, {"lowerSpan", "0"}, {"upperSpan", "0"}},
+         false},
         {"tomorrow within one day", {{"data", "01-01-2002"}, {"upperSpan", "1"}}, true},
         {"two days ahead outside one day", {{"data", "01-02-2002"}, {"upperSpan", "1"}}, false},
         {"yesterday within a day and a half", {{"data", "12-30-2001"}, {"lowerSpan", "1.5"}}, true},
-        {"two days back outside a day and a half", {{"data", "12-29-2001"}, {"lowerSpan", "1.5"}}, false},
+        {"two days back outside a day and a half",
+         {{"data", "12-29-2001"}, {"lowerSpan", "1.5"}},
+         false},
         {"span without a number is 0", {{"data", "01-01-2002"}, {"upperSpan", "soon"}}, false},
-        {"a lower span alone leaves the future open", {{"data", "12-31-2099"}, {"lowerSpan", "0"}}, true},
-        {"an upper span alone leaves the past open", {{"data", "01-01-1000"}, {"upperSpan", "0"}}, true},
-        {"spans and bounds together", {{"data", "12-31-2001"}, {"upperSpan", "9"}, {"upperBound", "12-30-2001"}}, false},
+        {"a lower span alone leaves the future open",
+         {{"data", "12-31-2099"}, {"lowerSpan", "0"}},
+         true},
+        {"an upper span alone leaves the past open",
+         {{"data", "01-01-1000"}, {"upperSpan", "0"}},
+         true},
+        {"spans and bounds together",
+         {{"data", "12-31-2001"}, {"upperSpan", "9"}, {"upperBound", "12-30-2001"}},
+         false},
     };
     for (const Case& c : cases) {
         const std::string data = c.params.front().second;

@@ -27,7 +27,9 @@ constexpr NamedReference kAsciiReferences[] = {
     {"rcub", '}'},      {"rbrace", '}'},
 };
 
-bool IsAsciiAlphanumeric(char c) { return (c >= '0' && c <= '9') || ((c | 0x20) >= 'a' && (c | 0x20) <= 'z'); }
+bool IsAsciiAlphanumeric(char c) {
+    return (c >= '0' && c <= '9') || ((c | 0x20) >= 'a' && (c | 0x20) <= 'z');
+}
 
 int DigitValue(char c, bool hex) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -107,7 +109,8 @@ bool NamesScriptScheme(const KRIString& data) {
         scheme[length++] = c < 0x80 ? ToLowerByte(char(c)) : '\0';
     }
     const std::string_view read(scheme, length);
-    return read.starts_with("javascript:") || read.starts_with("vbscript:") || read.starts_with("data:");
+    return read.starts_with("javascript:") || read.starts_with("vbscript:") ||
+           read.starts_with("data:");
 }
 
 }  // namespace kri

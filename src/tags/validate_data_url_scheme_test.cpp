@@ -57,7 +57,9 @@ TEST(ValidateDataUrlScheme, ReadsTheSchemeAsABrowserDoes) {
         {"empty", "", false},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(NamesScriptScheme(KRIString(c.text.data(), std::uint32_t(c.text.size()))), c.script) << c.name;
+        EXPECT_EQ(NamesScriptScheme(KRIString(c.text.data(), std::uint32_t(c.text.size()))),
+                  c.script)
+            << c.name;
     }
 }
 

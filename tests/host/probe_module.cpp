@@ -28,7 +28,8 @@ namespace code = kri::code;
 using Text = std::string;
 
 struct Input {
-    explicit Input(const Text& value) : bytes(value), count(static_cast<std::uint32_t>(value.size() + 1)) {}
+    explicit Input(const Text& value)
+        : bytes(value), count(static_cast<std::uint32_t>(value.size() + 1)) {}
     Text bytes;
     std::uint32_t count;
     KRIWord Bytes() const { return reinterpret_cast<KRIWord>(bytes.c_str()); }
@@ -41,13 +42,13 @@ class Probe {
 public:
     explicit Probe(KRIRequest& request) : request_(request) {}
 
-    std::uint32_t Server(std::uint32_t service, KRIWord p1 = 0, KRIWord p2 = 0, KRIWord p3 = 0, KRIWord p4 = 0,
-                         KRIWord p5 = 0) {
+    std::uint32_t Server(std::uint32_t service, KRIWord p1 = 0, KRIWord p2 = 0, KRIWord p3 = 0,
+                         KRIWord p4 = 0, KRIWord p5 = 0) {
         return request_.serverCallback(request_.context, service, p1, p2, p3, p4, p5);
     }
 
-    std::uint32_t Database(std::uint32_t service, KRIWord p1 = 0, KRIWord p2 = 0, KRIWord p3 = 0, KRIWord p4 = 0,
-                           KRIWord p5 = 0, KRIWord p6 = 0) {
+    std::uint32_t Database(std::uint32_t service, KRIWord p1 = 0, KRIWord p2 = 0, KRIWord p3 = 0,
+                           KRIWord p4 = 0, KRIWord p5 = 0, KRIWord p6 = 0) {
         return request_.databaseCallback(request_.context, service, p1, p2, p3, p4, p5, p6);
     }
 
@@ -69,7 +70,8 @@ public:
     bool Parameter(const Text& name, std::uint32_t occurrence, Text& out) {
         Input key(name);
         return Receive(out, [&](KRIWord buffer, KRIWord count) {
-            return Server(code::kGetTagParameter, key.Bytes(), key.Count(), buffer, count, Ptr(&occurrence));
+            return Server(code::kGetTagParameter, key.Bytes(), key.Count(), buffer, count,
+                          Ptr(&occurrence));
         });
     }
 
@@ -87,7 +89,8 @@ public:
         std::uint32_t result = Server(service, Ptr(buffer.data()), Ptr(&count));
         if (result == code::kBufferTooSmall) {
             buffer.assign(count, '\0');
-            std::memcpy(buffer.data(), input.c_str(), std::min<std::size_t>(input.size() + 1, buffer.size()));
+            std::memcpy(buffer.data(), input.c_str(),
+                        std::min<std::size_t>(input.size() + 1, buffer.size()));
             result = Server(service, Ptr(buffer.data()), Ptr(&count));
         }
         if (result != code::kOk) return false;
@@ -110,7 +113,8 @@ public:
         return Server(service, a.Bytes(), a.Count(), b.Bytes(), b.Count());
     }
 
-    bool NamedArgument(std::uint32_t service, const Text& name, std::uint32_t occurrence, Text& out) {
+    bool NamedArgument(std::uint32_t service, const Text& name, std::uint32_t occurrence,
+                       Text& out) {
         Input key(name);
         return Receive(out, [&](KRIWord buffer, KRIWord count) {
             return Server(service, key.Bytes(), key.Count(), buffer, count, Ptr(&occurrence));
@@ -122,8 +126,8 @@ public:
         std::vector<char> first(4), second(4);
         std::uint32_t firstCount = 4, secondCount = 4;
         auto call = [&] {
-            return Server(service, Ptr(first.data()), Ptr(&firstCount), Ptr(second.data()), Ptr(&secondCount),
-                          Ptr(&position));
+            return Server(service, Ptr(first.data()), Ptr(&firstCount), Ptr(second.data()),
+                          Ptr(&secondCount), Ptr(&position));
         };
         std::uint32_t result = call();
         if (result == code::kBufferTooSmall) {
@@ -169,11 +173,13 @@ std::uint32_t Echo(Probe& probe) {
     for (const Text& name : SplitCommas(probe.Parameter("show"))) {
         out += name + "=";
         Text value;
-        for (std::uint32_t i = 0; probe.Parameter(name, i, value); ++i) out += (i > 0 ? "|" : "") + value;
+        for (std::uint32_t i = 0; probe.Parameter(name, i, value); ++i)
+            out += (i > 0 ? "|" : "") + value;
         out += ";";
     }
     Text body;
-    if (probe.Receive(body, [&](KRIWord b, KRIWord c) { return probe.Server(code::kGetTagBody, b, c); })) {
+    if (probe.Receive(
+            body, [&](KRIWord b, KRIWord c) { return probe.Server(code::kGetTagBody, b, c); })) {
         out += "body=[" + body + "]";
     }
     probe.Write(out);
@@ -184,43 +190,54 @@ std::uint32_t Echo(Probe& probe) {
 Text Arguments(Probe& probe, std::uint32_t byName, std::uint32_t byPosition, const Text& name) {
     Text out, value, key;
     if (!name.empty()) {
-        for (std::uint32_t i = 0; probe.NamedArgument(byName, name, i, value); ++i) out += (i > 0 ? "|" : "") + value;
+        for (std::uint32_t i = 0; probe.NamedArgument(byName, name, i, value); ++i)
+            out += (i > 0 ? "|" : "") + value;
         return out;
     }
-    for (std::uint32_t i = 0; probe.ArgumentAt(byPosition, i, key, value); ++i) out += key + "=" + value + ";";
+    for (std::uint32_t i = 0; probe.ArgumentAt(byPosition, i, key, value); ++i)
+        out += key + "=" + value + ";";
     return out;
 }
 
 Text Service(Probe& probe) {
-    Text op = probe.Parameter("op"), name = probe.Parameter("name"), value = probe.Parameter("value"), out;
+    Text op = probe.Parameter("op"), name = probe.Parameter("name"),
+         value = probe.Parameter("value"), out;
     auto receive = [&](std::uint32_t service) {
         probe.Receive(out, [&](KRIWord b, KRIWord c) { return probe.Server(service, b, c); });
         return out;
     };
-    if (op == "path") return Arguments(probe, code::kGetPathArgument, code::kGetPathArgumentAt, name);
-    if (op == "post") return Arguments(probe, code::kGetPostArgument, code::kGetPostArgumentAt, name);
+    if (op == "path")
+        return Arguments(probe, code::kGetPathArgument, code::kGetPathArgumentAt, name);
+    if (op == "post")
+        return Arguments(probe, code::kGetPostArgument, code::kGetPostArgumentAt, name);
     if (op == "cgi") {
         Input key(name);
-        probe.Receive(out, [&](KRIWord b, KRIWord c) { return probe.Server(code::kGetCgiVariable, key.Bytes(), key.Count(), b, c); });
+        probe.Receive(out, [&](KRIWord b, KRIWord c) {
+            return probe.Server(code::kGetCgiVariable, key.Bytes(), key.Count(), b, c);
+        });
         return out;
     }
     if (op == "vhost") return receive(code::kGetVirtualHost);
     if (op == "moduleFolder") return receive(code::kGetModuleFolder);
-    if (op == "dataFolder") return probe.Resolve(code::kResolveDataFolder, name, out) ? out : "refused";
+    if (op == "dataFolder")
+        return probe.Resolve(code::kResolveDataFolder, name, out) ? out : "refused";
     if (op == "resolve") return probe.Resolve(code::kResolvePagePath, name, out) ? out : "refused";
     if (op == "redirect") {
         char status[16] = "302";
         std::uint32_t statusCount = 16;
         Input message("");
-        probe.Server(code::kSetResponseStatus, Ptr(status), Ptr(&statusCount), message.Bytes(), message.Count());
+        probe.Server(code::kSetResponseStatus, Ptr(status), Ptr(&statusCount), message.Bytes(),
+                     message.Count());
         probe.SendText(code::kSetRedirect, name);
         return "<kriStop>";
     }
-    if (op == "error") return CodeText(probe.SendPair(code::kReportError, name, "explained: " + name));
+    if (op == "error")
+        return CodeText(probe.SendPair(code::kReportError, name, "explained: " + name));
     if (op == "log") {
         Input line(name);
         std::uint32_t kind = code::kLogEntryError;
-        return CodeText(probe.Server(code::kWriteLog, line.Bytes(), line.Count(), 0, 0, Ptr(&kind)));
+        return CodeText(
+            probe.Server(code::kWriteLog, line.Bytes(), line.Count(), 0, 0, Ptr(&kind)));
     }
     if (op == "prefGet") {
         Input key(name);
@@ -243,13 +260,16 @@ public:
 
     std::uint32_t Open(const Text& name, std::uint32_t mode) {
         Input database(name), second("");
-        return probe_.Database(code::kDatabaseOpen, Ptr(&handle_), database.Bytes(), database.Count(),
-                               second.Bytes(), second.Count(), Ptr(&mode));
+        return probe_.Database(code::kDatabaseOpen, Ptr(&handle_), database.Bytes(),
+                               database.Count(), second.Bytes(), second.Count(), Ptr(&mode));
     }
-    std::uint32_t OnHandle(std::uint32_t service) { return probe_.Database(service, Ptr(&handle_)); }
+    std::uint32_t OnHandle(std::uint32_t service) {
+        return probe_.Database(service, Ptr(&handle_));
+    }
     std::uint32_t AddField(const Text& field, std::uint32_t descriptor) {
         Input name(field);
-        return probe_.Database(code::kFieldAdd, Ptr(&handle_), name.Bytes(), name.Count(), 0, 0, Ptr(&descriptor));
+        return probe_.Database(code::kFieldAdd, Ptr(&handle_), name.Bytes(), name.Count(), 0, 0,
+                               Ptr(&descriptor));
     }
     std::uint32_t Counted(std::uint32_t service, std::uint32_t& count) {
         return probe_.Database(service, Ptr(&handle_), 0, 0, 0, 0, Ptr(&count));
@@ -257,29 +277,30 @@ public:
     std::uint32_t SetText(const Text& field, const Text& value) {
         Input name(field), text(value);
         std::uint32_t type = code::kTypeText;
-        return probe_.Database(code::kFieldSetValue, Ptr(&handle_), name.Bytes(), name.Count(), text.Bytes(),
-                               text.Count(), Ptr(&type));
+        return probe_.Database(code::kFieldSetValue, Ptr(&handle_), name.Bytes(), name.Count(),
+                               text.Bytes(), text.Count(), Ptr(&type));
     }
     std::uint32_t SetNumber(const Text& field, std::int32_t value) {
         Input name(field);
         std::uint32_t size = 4, type = code::kTypeSigned;
-        return probe_.Database(code::kFieldSetValue, Ptr(&handle_), name.Bytes(), name.Count(), Ptr(&value),
-                               Ptr(&size), Ptr(&type));
+        return probe_.Database(code::kFieldSetValue, Ptr(&handle_), name.Bytes(), name.Count(),
+                               Ptr(&value), Ptr(&size), Ptr(&type));
     }
     Text GetText(const Text& field) {
         Input name(field);
         std::uint32_t type = code::kTypeText;
         Text out;
         bool found = probe_.Receive(out, [&](KRIWord b, KRIWord c) {
-            return probe_.Database(code::kFieldGetValue, Ptr(&handle_), name.Bytes(), name.Count(), b, c, Ptr(&type));
+            return probe_.Database(code::kFieldGetValue, Ptr(&handle_), name.Bytes(), name.Count(),
+                                   b, c, Ptr(&type));
         });
         return found ? out : "?";
     }
     std::uint32_t GetNumber(const Text& field, std::uint32_t type) {
         Input name(field);
         std::uint32_t value = 0, size = 4;
-        probe_.Database(code::kFieldGetValue, Ptr(&handle_), name.Bytes(), name.Count(), Ptr(&value), Ptr(&size),
-                        Ptr(&type));
+        probe_.Database(code::kFieldGetValue, Ptr(&handle_), name.Bytes(), name.Count(),
+                        Ptr(&value), Ptr(&size), Ptr(&type));
         return value;
     }
     std::uint32_t Search(const Text& query) {
@@ -320,8 +341,8 @@ Text DatabaseLifecycle(Probe& probe, const Text& name) {
     trace += ";selected=" + std::to_string(count) + ";unmoved=" + db.GetText("Status");
     trace += ";first=" + CodeText(db.OnHandle(code::kMoveFirst));
     std::uint32_t id = db.GetNumber("KRIIDFIELD", code::kTypeUnsigned);
-    trace += ";status=" + db.GetText("Status") +
-             ";attempts=" + std::to_string(static_cast<std::int32_t>(db.GetNumber("Attempts", code::kTypeSigned)));
+    trace += ";status=" + db.GetText("Status") + ";attempts=" +
+             std::to_string(static_cast<std::int32_t>(db.GetNumber("Attempts", code::kTypeSigned)));
     db.SetNumber("Attempts", 2);
     trace += ";update=" + CodeText(db.OnHandle(code::kRecordUpdate));
     db.Search("");
@@ -340,7 +361,8 @@ Text DatabaseService(Probe& probe) {
     Text op = probe.Parameter("op"), name = probe.Parameter("name");
     if (op == "lifecycle") return DatabaseLifecycle(probe, name);
     DatabaseProbe db(probe);
-    std::uint32_t opened = db.Open(name, op == "holdExclusive" ? code::kAccessExclusive : code::kAccessShared);
+    std::uint32_t opened =
+        db.Open(name, op == "holdExclusive" ? code::kAccessExclusive : code::kAccessShared);
     if (op != "search" || opened != 0) return "open=" + CodeText(opened);
     return "search=" + CodeText(db.Search(probe.Parameter("query")));
 }
@@ -371,7 +393,8 @@ std::uint32_t Initialize(Probe& probe) {
 
 }  // namespace
 
-extern "C" __attribute__((visibility("default"))) std::uint32_t ProcessKRIRequest(KRIRequest* request) {
+extern "C" __attribute__((visibility("default"))) std::uint32_t ProcessKRIRequest(
+    KRIRequest* request) {
     Probe probe(*request);
     Text post;
     switch (static_cast<std::uint32_t>(request->selector)) {

@@ -82,7 +82,9 @@ struct Options {
     bool resume = false;
 };
 
-KRIString Text(const std::string& bytes) { return KRIString(bytes.data(), std::uint32_t(bytes.size())); }
+KRIString Text(const std::string& bytes) {
+    return KRIString(bytes.data(), std::uint32_t(bytes.size()));
+}
 
 bool ReadFile(const std::string& path, std::string& bytes) {
     std::ifstream in(path, std::ios::binary);
@@ -99,7 +101,9 @@ bool AddFileAttachment(const std::string& argument, Options& options) {
     return true;
 }
 
-std::uint32_t Milliseconds(const std::string& value) { return std::uint32_t(std::atol(value.c_str())); }
+std::uint32_t Milliseconds(const std::string& value) {
+    return std::uint32_t(std::atol(value.c_str()));
+}
 
 // What each option with a value does with it; false for a value it cannot use.
 using OptionSetter = bool (*)(Options&, const std::string&);
@@ -108,35 +112,122 @@ struct OptionEntry {
     OptionSetter set;
 };
 const OptionEntry kOptions[] = {
-    {"--server", [](Options& o, const std::string& v) { o.server = v; return true; }},
-    {"--from", [](Options& o, const std::string& v) { o.from = v; return true; }},
-    {"--to", [](Options& o, const std::string& v) { o.to.push_back(v); return true; }},
-    {"--cc", [](Options& o, const std::string& v) { o.cc.push_back(v); return true; }},
-    {"--bcc", [](Options& o, const std::string& v) { o.bcc.push_back(v); return true; }},
-    {"--reply-to", [](Options& o, const std::string& v) { o.replyTo = v; return true; }},
-    {"--subject", [](Options& o, const std::string& v) { o.subject = v; return true; }},
-    {"--message", [](Options& o, const std::string& v) { o.message = v; return true; }},
-    {"--gmt-offset", [](Options& o, const std::string& v) { o.gmtOffset = v; return true; }},
+    {"--server",
+     [](Options& o, const std::string& v) {
+         o.server = v;
+         return true;
+     }},
+    {"--from",
+     [](Options& o, const std::string& v) {
+         o.from = v;
+         return true;
+     }},
+    {"--to",
+     [](Options& o, const std::string& v) {
+         o.to.push_back(v);
+         return true;
+     }},
+    {"--cc",
+     [](Options& o, const std::string& v) {
+         o.cc.push_back(v);
+         return true;
+     }},
+    {"--bcc",
+     [](Options& o, const std::string& v) {
+         o.bcc.push_back(v);
+         return true;
+     }},
+    {"--reply-to",
+     [](Options& o, const std::string& v) {
+         o.replyTo = v;
+         return true;
+     }},
+    {"--subject",
+     [](Options& o, const std::string& v) {
+         o.subject = v;
+         return true;
+     }},
+    {"--message",
+     [](Options& o, const std::string& v) {
+         o.message = v;
+         return true;
+     }},
+    {"--gmt-offset",
+     [](Options& o, const std::string& v) {
+         o.gmtOffset = v;
+         return true;
+     }},
     {"--attach", [](Options& o, const std::string& v) { return AddFileAttachment(v, o); }},
     {"--attach-text",
-     [](Options& o, const std::string& v) { o.attachments.push_back({"text.txt", v, false}); return true; }},
-    {"--log-folder", [](Options& o, const std::string& v) { o.logFolder = v; return true; }},
-    {"--report", [](Options& o, const std::string& v) { o.report = v; return true; }},
-    {"--resend", [](Options& o, const std::string& v) { o.resend = v; return true; }},
-    {"--module-folder", [](Options& o, const std::string& v) { o.moduleFolder = v; return true; }},
-    {"--password-file", [](Options& o, const std::string& v) { o.passwordFile = v; return true; }},
-    {"--ca-file", [](Options& o, const std::string& v) { o.caFile = v; return true; }},
-    {"--count", [](Options& o, const std::string& v) { o.count = std::atoi(v.c_str()); return o.count > 0; }},
+     [](Options& o, const std::string& v) {
+         o.attachments.push_back({"text.txt", v, false});
+         return true;
+     }},
+    {"--log-folder",
+     [](Options& o, const std::string& v) {
+         o.logFolder = v;
+         return true;
+     }},
+    {"--report",
+     [](Options& o, const std::string& v) {
+         o.report = v;
+         return true;
+     }},
+    {"--resend",
+     [](Options& o, const std::string& v) {
+         o.resend = v;
+         return true;
+     }},
+    {"--module-folder",
+     [](Options& o, const std::string& v) {
+         o.moduleFolder = v;
+         return true;
+     }},
+    {"--password-file",
+     [](Options& o, const std::string& v) {
+         o.passwordFile = v;
+         return true;
+     }},
+    {"--ca-file",
+     [](Options& o, const std::string& v) {
+         o.caFile = v;
+         return true;
+     }},
+    {"--count",
+     [](Options& o, const std::string& v) {
+         o.count = std::atoi(v.c_str());
+         return o.count > 0;
+     }},
     {"--connect-timeout-ms",
-     [](Options& o, const std::string& v) { o.timings.connectTimeoutMs = Milliseconds(v); return true; }},
+     [](Options& o, const std::string& v) {
+         o.timings.connectTimeoutMs = Milliseconds(v);
+         return true;
+     }},
     {"--send-timeout-ms",
-     [](Options& o, const std::string& v) { o.timings.sendTimeoutMs = Milliseconds(v); return true; }},
+     [](Options& o, const std::string& v) {
+         o.timings.sendTimeoutMs = Milliseconds(v);
+         return true;
+     }},
     {"--reply-timeout-ms",
-     [](Options& o, const std::string& v) { o.timings.replyTimeoutMs = Milliseconds(v); return true; }},
+     [](Options& o, const std::string& v) {
+         o.timings.replyTimeoutMs = Milliseconds(v);
+         return true;
+     }},
     {"--retry-pause-ms",
-     [](Options& o, const std::string& v) { o.timings.reportRetryPauseMs = Milliseconds(v); return true; }},
-    {"--wait-ms", [](Options& o, const std::string& v) { o.waitMs = Milliseconds(v); return true; }},
-    {"--stop-after-ms", [](Options& o, const std::string& v) { o.stopAfterMs = Milliseconds(v); return true; }},
+     [](Options& o, const std::string& v) {
+         o.timings.reportRetryPauseMs = Milliseconds(v);
+         return true;
+     }},
+    {"--wait-ms",
+     [](Options& o, const std::string& v) {
+         o.waitMs = Milliseconds(v);
+         return true;
+     }},
+    {"--stop-after-ms",
+     [](Options& o, const std::string& v) {
+         o.stopAfterMs = Milliseconds(v);
+         return true;
+     }},
 };
 
 // The options without a value.
@@ -159,9 +250,11 @@ bool ParseOptions(int argc, char** argv, Options& options) {
             options.*flag->flag = true;
             continue;
         }
-        const OptionEntry* entry = std::find_if(std::begin(kOptions), std::end(kOptions),
-                                                [&](const OptionEntry& e) { return name == e.name; });
-        if (entry == std::end(kOptions) || i + 1 >= argc || !entry->set(options, argv[++i])) return false;
+        const OptionEntry* entry =
+            std::find_if(std::begin(kOptions), std::end(kOptions),
+                         [&](const OptionEntry& e) { return name == e.name; });
+        if (entry == std::end(kOptions) || i + 1 >= argc || !entry->set(options, argv[++i]))
+            return false;
     }
     return true;
 }
@@ -174,7 +267,8 @@ bool Accepted(KRIMailRequest::Sent sent) {
 KRIMailRequest BuildRequest(const Options& options, int index) {
     KRIMailRequest request(Text(options.logFolder), Text(options.report), Text(options.resend));
     request.SetMailServer(Text(options.server));
-    request.SetLoginFiles(Text(options.moduleFolder), Text(options.passwordFile), Text(options.caFile));
+    request.SetLoginFiles(Text(options.moduleFolder), Text(options.passwordFile),
+                          Text(options.caFile));
     request.SetFrom(Text(options.from));
     request.SetReplyTo(Text(options.replyTo));
     std::string subject = options.subject;
@@ -200,7 +294,8 @@ int MeasureStack(const Options& options) {
     kri::OutboxEntry entry;
     if (!BuildRequest(options, 0).Compose(entry)) return 1;
     KRIEmail email(entry);
-    const std::size_t peak = kri::platform::MeasurePeakStackUse(&RunEmail, &email, KRIEmail::kStackBytes);
+    const std::size_t peak =
+        kri::platform::MeasurePeakStackUse(&RunEmail, &email, KRIEmail::kStackBytes);
     std::printf("stack %zu of %zu\n", peak, KRIEmail::kStackBytes);
     return peak > 0 ? 0 : 1;
 }
@@ -210,7 +305,8 @@ int MeasureStack(const Options& options) {
 int main(int argc, char** argv) {
     Options options;
     if (!ParseOptions(argc, argv, options)) {
-        std::fprintf(stderr, "mail_driver: bad arguments (see the comment at the top of mail_driver.cpp)\n");
+        std::fprintf(
+            stderr, "mail_driver: bad arguments (see the comment at the top of mail_driver.cpp)\n");
         return 2;
     }
     kri::SetMailTimings(options.timings);
@@ -220,7 +316,8 @@ int main(int argc, char** argv) {
         kri::ResumeOutbox(Text(options.logFolder));
         options.count = 0;
     }
-    for (int i = 0; i < options.count; ++i) started += Accepted(BuildRequest(options, i).Send()) ? 1 : 0;
+    for (int i = 0; i < options.count; ++i)
+        started += Accepted(BuildRequest(options, i).Send()) ? 1 : 0;
     std::printf("queued %d\n", started);
     std::fflush(stdout);
     if (options.hold) for (;;) std::this_thread::sleep_for(std::chrono::seconds(1));
@@ -231,10 +328,12 @@ int main(int argc, char** argv) {
         idle = kri::WaitForMailThreads(options.waitMs);
         const auto took = std::chrono::steady_clock::now() - stop;
         std::printf("stopped in %lld ms\n",
-                    static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(took).count()));
+                    static_cast<long long>(
+                        std::chrono::duration_cast<std::chrono::milliseconds>(took).count()));
     } else {
         idle = kri::WaitForIdleMailThreads(options.waitMs);
     }
-    std::printf("started %d of %d, %s\n", started, options.count, idle ? "all ended" : "still running");
+    std::printf("started %d of %d, %s\n", started, options.count,
+                idle ? "all ended" : "still running");
     return started == options.count && idle ? 0 : 1;
 }

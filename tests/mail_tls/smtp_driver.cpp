@@ -10,8 +10,8 @@
 //
 // The password file is read whole, as the module reads it. With --hex (first) every
 // value is given as the hexadecimal digits of its bytes, so that text that is not ASCII
-// reaches the driver unchanged where the command line has a code page (Windows). Exit status 0 when the
-// message was delivered, 1 when it failed, 2 for bad arguments.
+// reaches the driver unchanged where the command line has a code page (Windows). Exit status 0 when
+// the message was delivered, 1 when it failed, 2 for bad arguments.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -57,7 +57,9 @@ bool FromHex(const std::string& digits, std::string& bytes) {
     return true;
 }
 
-KRIString Text(const std::string& bytes) { return KRIString(bytes.data(), std::uint32_t(bytes.size())); }
+KRIString Text(const std::string& bytes) {
+    return KRIString(bytes.data(), std::uint32_t(bytes.size()));
+}
 
 bool ParseOptions(int argc, char** argv, Options& o) {
     for (int i = 1; i < argc; ++i) {
@@ -104,7 +106,8 @@ KRIMailFields Fields(const Options& o) {
         const std::size_t equals = attachment.find('=');
         const KRIString content = Text(attachment.substr(equals + 1));
         KRIStringSource source(content);
-        fields.attachmentPart += kri::AttachmentPart(source, Text(attachment.substr(0, equals)), -1);
+        fields.attachmentPart +=
+            kri::AttachmentPart(source, Text(attachment.substr(0, equals)), -1);
     }
     return fields;
 }
@@ -117,8 +120,8 @@ struct Delivery {
     static void Run(void* argument) {
         Delivery& d = *static_cast<Delivery*>(argument);
         const KRIString data = kri::ComposeNewMessage(d.fields, kri::MailDateNow(KRIDecimal()));
-        d.outcome = kri::DeliverBySmtp(d.fields.mailServer, d.fields.from, kri::RecipientList(d.fields), data,
-                                       d.options);
+        d.outcome = kri::DeliverBySmtp(d.fields.mailServer, d.fields.from,
+                                       kri::RecipientList(d.fields), data, d.options);
     }
 };
 
@@ -127,7 +130,8 @@ struct Delivery {
 int main(int argc, char** argv) {
     Options o;
     if (!ParseOptions(argc, argv, o)) {
-        std::fprintf(stderr, "smtp_driver: bad arguments (see the comment at the top of smtp_driver.cpp)\n");
+        std::fprintf(
+            stderr, "smtp_driver: bad arguments (see the comment at the top of smtp_driver.cpp)\n");
         return 2;
     }
     kri::MailTimings timings;
@@ -137,7 +141,8 @@ int main(int argc, char** argv) {
     delivery.fields = Fields(o);
     if (!o.passwordFile.empty()) {
         std::ifstream in(o.passwordFile, std::ios::binary);
-        const std::string password((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const std::string password((std::istreambuf_iterator<char>(in)),
+                                   std::istreambuf_iterator<char>());
         delivery.options.password = Text(password);
     }
     delivery.options.caFile = Text(o.caFile);
@@ -148,6 +153,7 @@ int main(int argc, char** argv) {
     } else {
         Delivery::Run(&delivery);
     }
-    std::printf("outcome: %s\n", delivery.outcome.IsEmpty() ? "delivered" : delivery.outcome.CStr());
+    std::printf("outcome: %s\n",
+                delivery.outcome.IsEmpty() ? "delivered" : delivery.outcome.CStr());
     return delivery.outcome.IsEmpty() ? 0 : 1;
 }

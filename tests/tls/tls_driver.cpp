@@ -69,7 +69,8 @@ ts::Socket ConnectToLoopback(int port) {
     address.sin_family = AF_INET;
     address.sin_port = htons(static_cast<std::uint16_t>(port));
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (s != ts::kNoSocket && ::connect(s, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+    if (s != ts::kNoSocket &&
+        ::connect(s, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
         ts::CloseSocket(s);
         return ts::kNoSocket;
     }
@@ -175,8 +176,8 @@ bool Exchange(TlsClient& client, Session& session, const Arguments& a) {
         const TlsStatus status = session.Drain(received);
         if (received.size() >= expected.size()) break;
         if (status != TlsStatus::kWantInput || !session.Pump(kWaitMs)) {
-            std::printf("exchange: failed: %zu of %zu bytes back: %s\n", received.size(), expected.size(),
-                        client.FailureText());
+            std::printf("exchange: failed: %zu of %zu bytes back: %s\n", received.size(),
+                        expected.size(), client.FailureText());
             return false;
         }
     }
@@ -199,7 +200,8 @@ bool AwaitClose(TlsClient& client, Session& session) {
             return true;
         }
         if (status == TlsStatus::kFailed || !session.Pump(kWaitMs)) {
-            std::printf("close: failed: %s\n", client.FailureText()[0] ? client.FailureText() : "timed out");
+            std::printf("close: failed: %s\n",
+                        client.FailureText()[0] ? client.FailureText() : "timed out");
             return false;
         }
     }
@@ -220,10 +222,12 @@ int Run(const Arguments& a) {
     Session session(client, socket);
     bool ok = client.Start(options) && session.Handshake() == TlsStatus::kDone;
     if (!ok) {
-        std::printf("handshake: failed: %s\n", client.FailureText()[0] ? client.FailureText() : "timed out");
+        std::printf("handshake: failed: %s\n",
+                    client.FailureText()[0] ? client.FailureText() : "timed out");
     } else {
         std::printf("handshake: ok\n");
-        ok = (a.lines == 0 || Exchange(client, session, a)) && (!a.awaitClose || AwaitClose(client, session));
+        ok = (a.lines == 0 || Exchange(client, session, a)) &&
+             (!a.awaitClose || AwaitClose(client, session));
     }
     ts::CloseSocket(socket);
     return ok ? 0 : 1;

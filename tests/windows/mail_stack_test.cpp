@@ -20,7 +20,9 @@
 namespace kri {
 namespace {
 
-KRIString Text(const std::string& text) { return KRIString(text.data(), std::uint32_t(text.size())); }
+KRIString Text(const std::string& text) {
+    return KRIString(text.data(), std::uint32_t(text.size()));
+}
 
 // Runs one message's whole delivery on the calling thread.
 void RunEmail(void* email) { static_cast<KRIEmail*>(email)->Run(); }
@@ -46,16 +48,19 @@ TEST(MailThreadStack, DeliveryLeavesHalfTheStackFree) {
         OutboxEntry entry;
         ASSERT_TRUE(request.Compose(entry)) << row.name;
         KRIEmail email(entry);
-        const std::size_t peak = platform::MeasurePeakStackUse(&RunEmail, &email, KRIEmail::kStackBytes);
-        std::printf("%s: mail thread stack %zu of %zu bytes\n", row.name, peak, KRIEmail::kStackBytes);
+        const std::size_t peak =
+            platform::MeasurePeakStackUse(&RunEmail, &email, KRIEmail::kStackBytes);
+        std::printf("%s: mail thread stack %zu of %zu bytes\n", row.name, peak,
+                    KRIEmail::kStackBytes);
         EXPECT_GT(peak, 0u) << row.name;
         EXPECT_LT(peak, KRIEmail::kStackBytes / 2) << row.name;
         if (row.refused) {
             EXPECT_TRUE(web.Received().WaitFor(1)) << row.name << ": the report went out";
             const std::vector<std::string> names = logFolder.Names();
-            EXPECT_EQ(std::count_if(names.begin(), names.end(),
-                                    [](const std::string& name) { return name.rfind("msg", 0) == 0; }),
-                      1)
+            EXPECT_EQ(
+                std::count_if(names.begin(), names.end(),
+                              [](const std::string& name) { return name.rfind("msg", 0) == 0; }),
+                1)
                 << row.name << ": the message was kept";
         } else {
             EXPECT_TRUE(smtp.Received().WaitFor(1)) << row.name;

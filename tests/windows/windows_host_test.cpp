@@ -112,7 +112,8 @@ TEST(WindowsHost, RegistersAndServesATagOfEachKind) {
     FakeHost registration;
     KRIRequest start = registration.Request(code::kInitialize);
     EXPECT_EQ(Entry()(&start), code::kOk);
-    EXPECT_EQ(registration.Registered(code::kRegisterModuleName), std::vector<std::string>{"Quillet"});
+    EXPECT_EQ(registration.Registered(code::kRegisterModuleName),
+              std::vector<std::string>{"Quillet"});
     EXPECT_EQ(registration.Registered(code::kRegisterAction), std::vector<std::string>{"SendMail"});
 
     struct Row {
@@ -160,7 +161,8 @@ TEST(WindowsHost, DeliversMailAndStoresAFailedMessage) {
     KRIRequest request = host->Request(code::kTag);
     EXPECT_EQ(Entry()(&request), code::kOk);
     ASSERT_TRUE(room.smtp.Received().WaitFor(1));
-    EXPECT_EQ(room.smtp.Received().All().at(0).recipients, std::vector<std::string>{"ann@example.com"});
+    EXPECT_EQ(room.smtp.Received().All().at(0).recipients,
+              std::vector<std::string>{"ann@example.com"});
     EXPECT_TRUE(room.MessageFiles().empty());
 
     room.smtp.Refuse(true);

@@ -87,7 +87,8 @@ TEST(PosixFileSystemTest, LongPathsReachTheSystemWhole) {
     ItemStatus status;
     ASSERT_TRUE(ReadItemStatus(PathView(path), status));
     EXPECT_EQ(status.size, 5u);
-    EXPECT_FALSE(ReadItemStatus(PathView(path.data(), path.size() - 1), status)) << "one byte short";
+    EXPECT_FALSE(ReadItemStatus(PathView(path.data(), path.size() - 1), status))
+        << "one byte short";
     EXPECT_TRUE(RemoveFile(PathView(path)));
 }
 

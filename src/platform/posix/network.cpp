@@ -50,7 +50,8 @@ NetResult FinishConnect(int fd, std::int64_t deadline) {
 
 }  // namespace
 
-NetResult TcpConnect(std::uint32_t address, std::uint16_t port, int timeoutMs, SocketHandle& socket) {
+NetResult TcpConnect(std::uint32_t address, std::uint16_t port, int timeoutMs,
+                     SocketHandle& socket) {
     socket = SocketHandle{};
     if (NetworkWaitsCancelled()) return NetResult::kCancelled;
     const std::int64_t deadline = DeadlineAfter(timeoutMs);
@@ -62,7 +63,8 @@ NetResult TcpConnect(std::uint32_t address, std::uint16_t port, int timeoutMs, S
     peer.sin_addr.s_addr = htonl(address);
     NetResult result = NetResult::kDone;
     if (::connect(fd, reinterpret_cast<const sockaddr*>(&peer), sizeof peer) != 0)
-        result = errno == EINPROGRESS || errno == EINTR ? FinishConnect(fd, deadline) : NetResult::kFailed;
+        result = errno == EINPROGRESS || errno == EINTR ? FinishConnect(fd, deadline)
+                                                        : NetResult::kFailed;
     if (result != NetResult::kDone) {
         ::close(fd);
         return result;
@@ -90,7 +92,8 @@ NetResult Send(SocketHandle socket, const void* data, std::size_t size, int stal
     return NetResult::kDone;
 }
 
-NetResult Receive(SocketHandle socket, void* buffer, std::size_t size, int timeoutMs, std::size_t& received) {
+NetResult Receive(SocketHandle socket, void* buffer, std::size_t size, int timeoutMs,
+                  std::size_t& received) {
     received = 0;
     if (!socket.IsValid()) return NetResult::kFailed;
     const std::int64_t deadline = DeadlineAfter(timeoutMs);

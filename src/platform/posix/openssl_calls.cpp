@@ -29,20 +29,22 @@ bool LoadOpenSslFrom(const char* libraryFile, OpenSslCalls& calls) {
     }
     OpenSslCalls& c = calls;
     return Find(library, "TLS_client_method", c.TLS_client_method) &&
-           Find(library, "SSL_CTX_new", c.SSL_CTX_new) && Find(library, "SSL_CTX_free", c.SSL_CTX_free) &&
+           Find(library, "SSL_CTX_new", c.SSL_CTX_new) &&
+           Find(library, "SSL_CTX_free", c.SSL_CTX_free) &&
            Find(library, "SSL_CTX_up_ref", c.SSL_CTX_up_ref) &&
            Find(library, "SSL_CTX_ctrl", c.SSL_CTX_ctrl) &&
            Find(library, "SSL_CTX_set_default_verify_paths", c.SSL_CTX_set_default_verify_paths) &&
            Find(library, "SSL_CTX_load_verify_locations", c.SSL_CTX_load_verify_locations) &&
-           Find(library, "SSL_CTX_set_verify", c.SSL_CTX_set_verify) && Find(library, "SSL_new", c.SSL_new) &&
-           Find(library, "SSL_free", c.SSL_free) && Find(library, "SSL_ctrl", c.SSL_ctrl) &&
-           Find(library, "SSL_set_bio", c.SSL_set_bio) &&
+           Find(library, "SSL_CTX_set_verify", c.SSL_CTX_set_verify) &&
+           Find(library, "SSL_new", c.SSL_new) && Find(library, "SSL_free", c.SSL_free) &&
+           Find(library, "SSL_ctrl", c.SSL_ctrl) && Find(library, "SSL_set_bio", c.SSL_set_bio) &&
            Find(library, "SSL_set_connect_state", c.SSL_set_connect_state) &&
            Find(library, "SSL_set1_host", c.SSL_set1_host) &&
            Find(library, "SSL_set_hostflags", c.SSL_set_hostflags) &&
            Find(library, "SSL_get0_param", c.SSL_get0_param) &&
-           Find(library, "SSL_do_handshake", c.SSL_do_handshake) && Find(library, "SSL_read", c.SSL_read) &&
-           Find(library, "SSL_write", c.SSL_write) && Find(library, "SSL_shutdown", c.SSL_shutdown) &&
+           Find(library, "SSL_do_handshake", c.SSL_do_handshake) &&
+           Find(library, "SSL_read", c.SSL_read) && Find(library, "SSL_write", c.SSL_write) &&
+           Find(library, "SSL_shutdown", c.SSL_shutdown) &&
            Find(library, "SSL_get_error", c.SSL_get_error) &&
            Find(library, "SSL_get_verify_result", c.SSL_get_verify_result) &&
            Find(library, "BIO_new", c.BIO_new) && Find(library, "BIO_s_mem", c.BIO_s_mem) &&

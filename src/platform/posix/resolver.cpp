@@ -113,7 +113,8 @@ NetResult ResolveName(const char* name, bool wantCanonical, int timeoutMs, Resol
     Lookup* lookup = NewLookup(name, wantCanonical);
     if (lookup == nullptr) return NetResult::kFailed;
     if (!kInBackground) {
-        const int state = getaddrinfo(lookup->name, nullptr, &lookup->hints, &lookup->request.ar_result);
+        const int state =
+            getaddrinfo(lookup->name, nullptr, &lookup->hints, &lookup->request.ar_result);
         const NetResult result = state == 0 ? Collect(*lookup, out) : NetResult::kFailed;
         FreeLookup(lookup);
         return result;

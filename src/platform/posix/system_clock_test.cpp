@@ -55,8 +55,10 @@ TEST_F(ClockTest, LocalTimeCarriesTheBiasInEffect) {
     const Row rows[] = {
         {"US Eastern in winter", kNorthernZone, at(2021, 1, 5, 19, 3), 14, 3, 300},
         {"US Eastern in summer", kNorthernZone, at(2021, 7, 5, 18, 3), 14, 3, 240},
-        {"the repeated hour, first in summer time", kNorthernZone, at(2021, 11, 7, 5, 30), 1, 30, 240},
-        {"the repeated hour, then in standard time", kNorthernZone, at(2021, 11, 7, 6, 30), 1, 30, 300},
+        {"the repeated hour, first in summer time", kNorthernZone, at(2021, 11, 7, 5, 30), 1, 30,
+         240},
+        {"the repeated hour, then in standard time", kNorthernZone, at(2021, 11, 7, 6, 30), 1, 30,
+         300},
         {"Australian Eastern in January", kSouthernZone, at(2021, 1, 15, 0, 0), 11, 0, -660},
         {"Australian Eastern in July", kSouthernZone, at(2021, 7, 15, 0, 0), 10, 0, -600},
         {"India", "IST-5:30", at(2021, 7, 15, 0, 0), 5, 30, -330},

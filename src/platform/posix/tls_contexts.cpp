@@ -67,7 +67,8 @@ SSL_CTX* Make(const OpenSslCalls& ssl, const TlsOptions& options, const char*& f
 }
 
 // Keeps context (one more reference) for options in the matching or the oldest entry.
-void Keep(const OpenSslCalls& ssl, const TlsOptions& options, SSL_CTX* context, std::int64_t nowMs) {
+void Keep(const OpenSslCalls& ssl, const TlsOptions& options, SSL_CTX* context,
+          std::int64_t nowMs) {
     const char* caFile = CaFileOf(options);
     if (std::strlen(caFile) >= kLongestPath) {
         return;
@@ -116,7 +117,8 @@ SSL_CTX* AcquireTlsContextAt(const OpenSslCalls& ssl, const TlsOptions& options,
     return context;
 }
 
-SSL_CTX* AcquireTlsContext(const OpenSslCalls& ssl, const TlsOptions& options, const char*& failure) {
+SSL_CTX* AcquireTlsContext(const OpenSslCalls& ssl, const TlsOptions& options,
+                           const char*& failure) {
     return AcquireTlsContextAt(ssl, options, MonotonicMilliseconds(), failure);
 }
 

@@ -47,7 +47,9 @@ class TlsContextsTest : public ::testing::Test {
 };
 
 // Times well after any context that other sessions of the process made.
-std::int64_t Later(int lifetimes) { return MonotonicMilliseconds() + lifetimes * kTlsContextLifetimeMs; }
+std::int64_t Later(int lifetimes) {
+    return MonotonicMilliseconds() + lifetimes * kTlsContextLifetimeMs;
+}
 
 TEST_F(TlsContextsTest, SessionsOfTheSameSettingsShareOneContextForItsLifetime) {
     const std::int64_t start = Later(2);
@@ -74,8 +76,9 @@ TEST_F(TlsContextsTest, AnUnreadableCAFileIsNotRemembered) {
     EXPECT_STREQ(missing.failure(), tls_failure::kCAFileUnreadable);
 
     // The same file, now holding a certificate.
-    const std::string made = "openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:P-256 -nodes -keyout " +
-                             folder.Path("key.pem") + " -out " + path + " -days 1 -subj /CN=relay-ca 2>/dev/null";
+    const std::string made =
+        "openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:P-256 -nodes -keyout " +
+        folder.Path("key.pem") + " -out " + path + " -days 1 -subj /CN=relay-ca 2>/dev/null";
     ASSERT_EQ(std::system(made.c_str()), 0);
     const Held present(Options(true, path.c_str()), now + 1);
     EXPECT_NE(present.context(), nullptr) << present.failure();

@@ -129,7 +129,8 @@ bool SetServerName(const OpenSslCalls& ssl, SSL* session, const TlsOptions& opti
         return !options.verifyCertificate ||
                ssl.X509_VERIFY_PARAM_set1_ip_asc(ssl.SSL_get0_param(session), name) == 1;
     }
-    if (ssl.SSL_ctrl(session, oc::kControlSetHostName, oc::kHostNameType, const_cast<char*>(name)) != 1) {
+    if (ssl.SSL_ctrl(session, oc::kControlSetHostName, oc::kHostNameType,
+                     const_cast<char*>(name)) != 1) {
         return false;
     }
     if (!options.verifyCertificate) {
@@ -223,8 +224,9 @@ void TlsClient::PutEndOfInput() {
 }
 
 std::size_t TlsClient::OutgoingSize() const {
-    return engine_ != nullptr && engine_->outgoing != nullptr ? engine_->ssl.BIO_ctrl_pending(engine_->outgoing)
-                                                               : 0;
+    return engine_ != nullptr && engine_->outgoing != nullptr
+               ? engine_->ssl.BIO_ctrl_pending(engine_->outgoing)
+               : 0;
 }
 
 std::size_t TlsClient::TakeOutgoing(void* buffer, std::size_t size) {
@@ -236,7 +238,8 @@ std::size_t TlsClient::TakeOutgoing(void* buffer, std::size_t size) {
 }
 
 bool TlsClient::Encrypt(const void* data, std::size_t size) {
-    if (failure_[0] != '\0' || engine_ == nullptr || !engine_->handshakeDone || engine_->closeQueued) {
+    if (failure_[0] != '\0' || engine_ == nullptr || !engine_->handshakeDone ||
+        engine_->closeQueued) {
         return false;
     }
     Engine& e = *engine_;
@@ -266,12 +269,14 @@ TlsStatus TlsClient::DecryptRecords(void* buffer, std::size_t size, std::size_t&
     if (error == oc::kErrorWantRead && !e.endOfInput) {
         return TlsStatus::kWantInput;
     }
-    const bool truncated = e.endOfInput || SslReason(e.ssl.ERR_peek_last_error()) == oc::kReasonUnexpectedEof;
+    const bool truncated =
+        e.endOfInput || SslReason(e.ssl.ERR_peek_last_error()) == oc::kReasonUnexpectedEof;
     return Fail(truncated ? tls_failure::kTruncated : tls_failure::kBrokenConnection);
 }
 
 void TlsClient::Close() {
-    if (failure_[0] != '\0' || engine_ == nullptr || !engine_->handshakeDone || engine_->closeQueued) {
+    if (failure_[0] != '\0' || engine_ == nullptr || !engine_->handshakeDone ||
+        engine_->closeQueued) {
         return;
     }
     engine_->closeQueued = true;

@@ -56,7 +56,8 @@ inline void ExpectOwnerOnly(const std::string& path, BYTE inheritance = 0) {
         ASSERT_EQ(allowed->Header.AceType, ACCESS_ALLOWED_ACE_TYPE) << path << ": entry " << i;
         PSID sid = &allowed->SidStart;
         const bool isUser = EqualSid(sid, userSid) != 0;
-        EXPECT_TRUE(isUser || EqualSid(sid, system.data())) << path << ": entry " << i << " admits another";
+        EXPECT_TRUE(isUser || EqualSid(sid, system.data()))
+            << path << ": entry " << i << " admits another";
         if (isUser) {
             EXPECT_EQ(allowed->Header.AceFlags, inheritance) << path;
         }

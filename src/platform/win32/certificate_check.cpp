@@ -21,7 +21,8 @@ constexpr char kEnd[] = "-----END CERTIFICATE-----";
 constexpr DWORD kIgnoreName = 0x00001000;
 
 bool ReadWholeFile(const char* path, std::string& text) {
-    FileHandle file = OpenFile(PathView(std::string_view(path)), FileAccess::kRead, FileCreation::kOpenExisting, FileSharing::kReaders);
+    FileHandle file = OpenFile(PathView(std::string_view(path)), FileAccess::kRead,
+                               FileCreation::kOpenExisting, FileSharing::kReaders);
     std::uint64_t size = 0;
     bool ok = file.IsValid() && FileSize(file, size) && size <= kMaxPemBytes;
     if (ok) {
@@ -36,19 +37,22 @@ bool ReadWholeFile(const char* path, std::string& text) {
 bool AddBase64Certificate(const WindowsTlsCalls& w, HCERTSTORE store, const std::string& body) {
     DWORD size = 0;
     const auto length = static_cast<DWORD>(body.size());
-    if (!w.CryptStringToBinaryA(body.data(), length, CRYPT_STRING_BASE64, nullptr, &size, nullptr, nullptr)) {
+    if (!w.CryptStringToBinaryA(body.data(), length, CRYPT_STRING_BASE64, nullptr, &size, nullptr,
+                                nullptr)) {
         return false;
     }
     std::string der(size, '\0');
-    return w.CryptStringToBinaryA(body.data(), length, CRYPT_STRING_BASE64, reinterpret_cast<BYTE*>(der.data()),
-                                &size, nullptr, nullptr) &&
-           w.CertAddEncodedCertificateToStore(store, X509_ASN_ENCODING, reinterpret_cast<const BYTE*>(der.data()),
-                                            size, CERT_STORE_ADD_ALWAYS, nullptr);
+    return w.CryptStringToBinaryA(body.data(), length, CRYPT_STRING_BASE64,
+                                  reinterpret_cast<BYTE*>(der.data()), &size, nullptr, nullptr) &&
+           w.CertAddEncodedCertificateToStore(store, X509_ASN_ENCODING,
+                                              reinterpret_cast<const BYTE*>(der.data()), size,
+                                              CERT_STORE_ADD_ALWAYS, nullptr);
 }
 
 // The chain of server, built with the server's own certificates and extraRoots as
 // places to look for issuers. Null when none can be built.
-PCCERT_CHAIN_CONTEXT BuildChain(const WindowsTlsCalls& w, PCCERT_CONTEXT server, HCERTSTORE extraRoots) {
+PCCERT_CHAIN_CONTEXT BuildChain(const WindowsTlsCalls& w, PCCERT_CONTEXT server,
+                                HCERTSTORE extraRoots) {
     HCERTSTORE lookIn = w.CertOpenStore(CERT_STORE_PROV_COLLECTION, 0, 0, 0, nullptr);
     if (lookIn == nullptr) {
         return nullptr;
@@ -65,7 +69,8 @@ PCCERT_CHAIN_CONTEXT BuildChain(const WindowsTlsCalls& w, PCCERT_CONTEXT server,
     parameters.RequestedUsage.Usage.cUsageIdentifier = 1;
     parameters.RequestedUsage.Usage.rgpszUsageIdentifier = usages;
     PCCERT_CHAIN_CONTEXT chain = nullptr;
-    if (!w.CertGetCertificateChain(nullptr, server, nullptr, lookIn, &parameters, 0, nullptr, &chain)) {
+    if (!w.CertGetCertificateChain(nullptr, server, nullptr, lookIn, &parameters, 0, nullptr,
+                                   &chain)) {
         chain = nullptr;
     }
     w.CertCloseStore(lookIn, 0);
@@ -84,12 +89,14 @@ void AddressBytes(const char* text, BYTE bytes[4]) {
 // Whether the certificate's subjectAltName holds the IPv4 address written in text.
 bool HasAddress(const WindowsTlsCalls& w, PCCERT_CONTEXT certificate, const char* text) {
     const CERT_INFO* info = certificate->pCertInfo;
-    const CERT_EXTENSION* names = w.CertFindExtension(szOID_SUBJECT_ALT_NAME2, info->cExtension, info->rgExtension);
+    const CERT_EXTENSION* names =
+        w.CertFindExtension(szOID_SUBJECT_ALT_NAME2, info->cExtension, info->rgExtension);
     CERT_ALT_NAME_INFO* decoded = nullptr;
     DWORD size = 0;
     if (names == nullptr ||
-        !w.CryptDecodeObjectEx(X509_ASN_ENCODING, X509_ALTERNATE_NAME, names->Value.pbData, names->Value.cbData,
-                             CRYPT_DECODE_ALLOC_FLAG, nullptr, &decoded, &size)) {
+        !w.CryptDecodeObjectEx(X509_ASN_ENCODING, X509_ALTERNATE_NAME, names->Value.pbData,
+                               names->Value.cbData, CRYPT_DECODE_ALLOC_FLAG, nullptr, &decoded,
+                               &size)) {
         return false;
     }
     BYTE wanted[4];
@@ -107,7 +114,8 @@ bool HasAddress(const WindowsTlsCalls& w, PCCERT_CONTEXT certificate, const char
 // The SSL policy's verdict on chain for serverName: 0 or a CERT_E_... / TRUST_E_... code.
 // An address is matched by HasAddress, not by the policy, which not every Windows
 // matches against IP entries.
-DWORD PolicyError(const WindowsTlsCalls& w, PCCERT_CHAIN_CONTEXT chain, const char* serverName, DWORD flags) {
+DWORD PolicyError(const WindowsTlsCalls& w, PCCERT_CHAIN_CONTEXT chain, const char* serverName,
+                  DWORD flags) {
     std::wstring name;
     const bool address = IsDottedIPv4(serverName);
     if (!address && !ToWide(PathView(std::string_view(serverName)), name)) {
@@ -127,7 +135,8 @@ DWORD PolicyError(const WindowsTlsCalls& w, PCCERT_CHAIN_CONTEXT chain, const ch
     if (!w.CertVerifyCertificateChainPolicy(CERT_CHAIN_POLICY_SSL, chain, &policy, &status)) {
         return static_cast<DWORD>(CERT_E_CHAINING);
     }
-    if (status.dwError == 0 && address && !HasAddress(w, chain->rgpChain[0]->rgpElement[0]->pCertContext, serverName)) {
+    if (status.dwError == 0 && address &&
+        !HasAddress(w, chain->rgpChain[0]->rgpElement[0]->pCertContext, serverName)) {
         return static_cast<DWORD>(CERT_E_CN_NO_MATCH);
     }
     return status.dwError;
@@ -140,8 +149,8 @@ bool EndsInExtraRoot(const WindowsTlsCalls& w, PCCERT_CHAIN_CONTEXT chain, HCERT
     }
     const CERT_SIMPLE_CHAIN* simple = chain->rgpChain[0];
     PCCERT_CONTEXT root = simple->rgpElement[simple->cElement - 1]->pCertContext;
-    PCCERT_CONTEXT found = w.CertFindCertificateInStore(extraRoots, X509_ASN_ENCODING, 0, CERT_FIND_EXISTING, root,
-                                                      nullptr);
+    PCCERT_CONTEXT found = w.CertFindCertificateInStore(extraRoots, X509_ASN_ENCODING, 0,
+                                                        CERT_FIND_EXISTING, root, nullptr);
     if (found == nullptr) {
         return false;
     }
@@ -155,8 +164,9 @@ const char* PolicyFailure(DWORD error, PCCERT_CONTEXT server) {
             // The policy says "expired" for a certificate whose time has not come yet too.
             FILETIME now;
             GetSystemTimeAsFileTime(&now);
-            return CompareFileTime(&now, &server->pCertInfo->NotBefore) < 0 ? tls_failure::kNotYetValid
-                                                                              : tls_failure::kExpired;
+            return CompareFileTime(&now, &server->pCertInfo->NotBefore) < 0
+                       ? tls_failure::kNotYetValid
+                       : tls_failure::kExpired;
         }
         case static_cast<DWORD>(CERT_E_CN_NO_MATCH):
             return tls_failure::kWrongName;
@@ -196,20 +206,21 @@ HCERTSTORE LoadPemCertificates(const WindowsTlsCalls& w, const char* path) {
     return store;
 }
 
-const char* CheckServerCertificate(const WindowsTlsCalls& w, PCCERT_CONTEXT server, const char* serverName,
-                                   HCERTSTORE extraRoots) {
+const char* CheckServerCertificate(const WindowsTlsCalls& w, PCCERT_CONTEXT server,
+                                   const char* serverName, HCERTSTORE extraRoots) {
     PCCERT_CHAIN_CONTEXT chain = BuildChain(w, server, extraRoots);
     if (chain == nullptr) {
         return tls_failure::kUnknownAuthority;
     }
-    if ((chain->TrustStatus.dwErrorStatus & CERT_TRUST_IS_PARTIAL_CHAIN) != 0 || chain->cChain == 0 ||
-        chain->rgpChain[0]->cElement == 0) {
+    if ((chain->TrustStatus.dwErrorStatus & CERT_TRUST_IS_PARTIAL_CHAIN) != 0 ||
+        chain->cChain == 0 || chain->rgpChain[0]->cElement == 0) {
         // No root at all, not even an untrusted one, was found for the server.
         w.CertFreeCertificateChain(chain);
         return tls_failure::kUnknownAuthority;
     }
     DWORD error = PolicyError(w, chain, serverName, 0);
-    if (error == static_cast<DWORD>(CERT_E_UNTRUSTEDROOT) && EndsInExtraRoot(w, chain, extraRoots)) {
+    if (error == static_cast<DWORD>(CERT_E_UNTRUSTEDROOT) &&
+        EndsInExtraRoot(w, chain, extraRoots)) {
         // A root of the CA file is trusted as the system's are; the rest of the check
         // (validity, name, usage) still stands.
         error = PolicyError(w, chain, serverName, CERT_CHAIN_POLICY_ALLOW_UNKNOWN_CA_FLAG);

@@ -20,7 +20,7 @@ HCERTSTORE LoadPemCertificates(const WindowsTlsCalls& calls, const char* path);
 // now, and is for serverName (UTF-8: a host name, or a dotted IPv4 address, which must
 // be among the certificate's IP addresses). Returns null when
 // it passes, otherwise the tls_failure text that says why.
-const char* CheckServerCertificate(const WindowsTlsCalls& calls, PCCERT_CONTEXT server, const char* serverName,
-                                   HCERTSTORE extraRoots);
+const char* CheckServerCertificate(const WindowsTlsCalls& calls, PCCERT_CONTEXT server,
+                                   const char* serverName, HCERTSTORE extraRoots);
 
 }  // namespace kri::platform

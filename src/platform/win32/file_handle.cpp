@@ -105,8 +105,9 @@ bool FinalFolderPath(PathView folder, std::wstring& path) {
         return false;
     }
     // FILE_FLAG_BACKUP_SEMANTICS lets the handle name a folder; no access is asked.
-    HANDLE item = CreateFileW(wide.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                              nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    HANDLE item =
+        CreateFileW(wide.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (item == INVALID_HANDLE_VALUE) {
         return false;
     }
@@ -165,7 +166,8 @@ FileHandle OpenFileInside(PathView folder, PathView path, FileSharing sharing) {
     }
     FileHandle file = OpenFile(path, FileAccess::kRead, FileCreation::kOpenExisting, sharing);
     std::wstring finalFile;
-    if (file.IsValid() && !(FinalPath(Native(file), finalFile) && IsBelow(finalFile, finalFolder))) {
+    if (file.IsValid() &&
+        !(FinalPath(Native(file), finalFile) && IsBelow(finalFile, finalFolder))) {
         Close(file);
     }
     return file;

@@ -14,8 +14,8 @@ namespace {
 
 TEST(WindowsFileHandleTest, RefusesADevice) {
     for (const char* device : {"NUL", "\\\\.\\NUL"}) {
-        FileHandle file = OpenFile(PathView(device), FileAccess::kWrite, FileCreation::kOpenExisting,
-                                   FileSharing::kReaders);
+        FileHandle file = OpenFile(PathView(device), FileAccess::kWrite,
+                                   FileCreation::kOpenExisting, FileSharing::kReaders);
         EXPECT_FALSE(file.IsValid()) << device;
         Close(file);
     }

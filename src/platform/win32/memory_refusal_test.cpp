@@ -65,10 +65,12 @@ TEST(WindowsMemoryTest, RefusedAllocationsNeverLeaveThePlatformLayer) {
         std::wstring wide;
         ToWide(PathView(file), wide);
     })) << "ToWide";
-    EXPECT_TRUE(NothingLeaves([&] { FolderReader reader{PathView(folder.Path())}; })) << "FolderReader";
+    EXPECT_TRUE(NothingLeaves([&] { FolderReader reader{PathView(folder.Path())}; }))
+        << "FolderReader";
     EXPECT_TRUE(NothingLeaves([] { OwnerOnlySecurity().Attributes(); })) << "OwnerOnlySecurity";
     EXPECT_TRUE(NothingLeaves([&] {
-        FileHandle opened = OpenFileInside(PathView(folder.Path()), PathView(file), FileSharing::kReaders);
+        FileHandle opened =
+            OpenFileInside(PathView(folder.Path()), PathView(file), FileSharing::kReaders);
         Close(opened);
     })) << "OpenFileInside";
 }

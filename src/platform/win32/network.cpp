@@ -36,8 +36,9 @@ NetResult WaitFor(const EventSocket& record, std::int64_t deadline, WSANETWORKEV
     const HANDLE handles[2] = {record.event, reinterpret_cast<HANDLE>(WakeHandle())};
     switch (WaitForMultipleObjects(2, handles, FALSE, DWORD(MillisecondsLeft(deadline)))) {
         case WAIT_OBJECT_0:
-            return WSAEnumNetworkEvents(record.socket, record.event, &events) == 0 ? NetResult::kDone
-                                                                                  : NetResult::kFailed;
+            return WSAEnumNetworkEvents(record.socket, record.event, &events) == 0
+                       ? NetResult::kDone
+                       : NetResult::kFailed;
         case WAIT_OBJECT_0 + 1: return NetResult::kCancelled;
         case WAIT_TIMEOUT: return NetResult::kTimedOut;
         default: return NetResult::kFailed;
@@ -76,7 +77,8 @@ EventSocket* NewRecord() {
 
 }  // namespace
 
-NetResult TcpConnect(std::uint32_t address, std::uint16_t port, int timeoutMs, SocketHandle& socket) {
+NetResult TcpConnect(std::uint32_t address, std::uint16_t port, int timeoutMs,
+                     SocketHandle& socket) {
     socket = SocketHandle{};
     if (NetworkWaitsCancelled()) return NetResult::kCancelled;
     const std::int64_t deadline = DeadlineAfter(timeoutMs);
@@ -88,7 +90,8 @@ NetResult TcpConnect(std::uint32_t address, std::uint16_t port, int timeoutMs, S
     peer.sin_addr.s_addr = htonl(address);
     NetResult result = NetResult::kDone;
     if (::connect(record->socket, reinterpret_cast<const sockaddr*>(&peer), sizeof peer) != 0)
-        result = WSAGetLastError() == WSAEWOULDBLOCK ? FinishConnect(*record, deadline) : NetResult::kFailed;
+        result = WSAGetLastError() == WSAEWOULDBLOCK ? FinishConnect(*record, deadline)
+                                                     : NetResult::kFailed;
     if (result != NetResult::kDone) {
         CloseRecord(record);
         return result;
@@ -120,7 +123,8 @@ NetResult Send(SocketHandle socket, const void* data, std::size_t size, int stal
     return NetResult::kDone;
 }
 
-NetResult Receive(SocketHandle socket, void* buffer, std::size_t size, int timeoutMs, std::size_t& received) {
+NetResult Receive(SocketHandle socket, void* buffer, std::size_t size, int timeoutMs,
+                  std::size_t& received) {
     received = 0;
     if (!socket.IsValid()) return NetResult::kFailed;
     const EventSocket& record = *Record(socket);

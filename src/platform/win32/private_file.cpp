@@ -18,7 +18,8 @@ bool ProcessUser(std::vector<unsigned char>& user) {
     DWORD size = 0;
     GetTokenInformation(token, TokenUser, nullptr, 0, &size);
     user.resize(size);
-    const bool read = size > 0 && GetTokenInformation(token, TokenUser, user.data(), size, &size) != 0;
+    const bool read =
+        size > 0 && GetTokenInformation(token, TokenUser, user.data(), size, &size) != 0;
     CloseHandle(token);
     return read;
 }
@@ -38,7 +39,8 @@ bool AdmitsAnother(const ACL& list, PSID user) {
         if (!GetAce(const_cast<ACL*>(&list), i, &entry)) return true;
         const auto* header = static_cast<const ACE_HEADER*>(entry);
         if (header->AceFlags & INHERIT_ONLY_ACE) continue;
-        if (header->AceType == ACCESS_DENIED_ACE_TYPE || header->AceType == SYSTEM_AUDIT_ACE_TYPE) continue;
+        if (header->AceType == ACCESS_DENIED_ACE_TYPE || header->AceType == SYSTEM_AUDIT_ACE_TYPE)
+            continue;
         if (header->AceType != ACCESS_ALLOWED_ACE_TYPE) return true;
         const auto* allowed = static_cast<const ACCESS_ALLOWED_ACE*>(entry);
         if ((allowed->Mask & kReadRights) == 0) continue;
@@ -60,11 +62,13 @@ bool IsPrivateFile(FileHandle file) {
         if (!ProcessUser(user)) return false;
         ACL* list = nullptr;
         PSECURITY_DESCRIPTOR descriptor = nullptr;
-        if (GetSecurityInfo(reinterpret_cast<HANDLE>(file.value), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION,
-                            nullptr, nullptr, &list, nullptr, &descriptor) != ERROR_SUCCESS)
+        if (GetSecurityInfo(reinterpret_cast<HANDLE>(file.value), SE_FILE_OBJECT,
+                            DACL_SECURITY_INFORMATION, nullptr, nullptr, &list, nullptr,
+                            &descriptor) != ERROR_SUCCESS)
             return false;
-        const bool only = list != nullptr &&
-                          !AdmitsAnother(*list, reinterpret_cast<const TOKEN_USER*>(user.data())->User.Sid);
+        const bool only =
+            list != nullptr &&
+            !AdmitsAnother(*list, reinterpret_cast<const TOKEN_USER*>(user.data())->User.Sid);
         LocalFree(descriptor);
         return only;
     } catch (...) {

@@ -66,7 +66,8 @@ Lookup* NewLookup(const char* name, bool wantCanonical) {
     if (lookup == nullptr) return nullptr;
     lookup->overlapped.hEvent = CreateEventW(nullptr, TRUE, FALSE, nullptr);
     if (lookup->overlapped.hEvent == nullptr ||
-        MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, name, -1, lookup->name, units) != units) {
+        MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, name, -1, lookup->name, units) !=
+            units) {
         if (lookup->overlapped.hEvent != nullptr) CloseHandle(lookup->overlapped.hEvent);
         std::free(lookup);
         return nullptr;
@@ -108,7 +109,8 @@ NetResult Collect(const ADDRINFOEXW* first, ResolvedName& out) {
     if (first == nullptr || first->ai_addr == nullptr || first->ai_family != AF_INET)
         return NetResult::kFailed;
     out.address = ntohl(reinterpret_cast<const sockaddr_in*>(first->ai_addr)->sin_addr.s_addr);
-    if (first->ai_canonname == nullptr || !ToUtf8(first->ai_canonname, out.canonical, sizeof out.canonical))
+    if (first->ai_canonname == nullptr ||
+        !ToUtf8(first->ai_canonname, out.canonical, sizeof out.canonical))
         out.canonical[0] = '\0';
     return NetResult::kDone;
 }
@@ -151,7 +153,8 @@ NetResult ResolveName(const char* name, bool wantCanonical, int timeoutMs, Resol
         return result;
     }
     const HANDLE handles[2] = {lookup->overlapped.hEvent, reinterpret_cast<HANDLE>(WakeHandle())};
-    const DWORD ended = WaitForMultipleObjects(2, handles, FALSE, DWORD(MillisecondsLeft(deadline)));
+    const DWORD ended =
+        WaitForMultipleObjects(2, handles, FALSE, DWORD(MillisecondsLeft(deadline)));
     if (ended == WAIT_OBJECT_0) {
         const bool found = Asynchronous().result(&lookup->overlapped) == 0;
         const NetResult result = found ? Collect(lookup->result, out) : NetResult::kFailed;

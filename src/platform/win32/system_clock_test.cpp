@@ -111,7 +111,8 @@ TEST(SystemZoneTest, BiasIsTheZonesOwnToday) {
     if (season == Season::kChanging) {
         EXPECT_TRUE(bias == std::atoi(standard) || bias == std::atoi(summer)) << bias;
     } else {
-        EXPECT_EQ(bias, std::atoi(season == Season::kSummer ? summer : standard)) << std::getenv("TZ");
+        EXPECT_EQ(bias, std::atoi(season == Season::kSummer ? summer : standard))
+            << std::getenv("TZ");
     }
 }
 

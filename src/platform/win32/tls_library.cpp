@@ -29,11 +29,14 @@ bool Load(WindowsTlsCalls& c) {
     HMODULE secur32 = LoadSystemDll(L"secur32.dll");
     HMODULE crypt32 = LoadSystemDll(L"crypt32.dll");
     INIT_SECURITY_INTERFACE_W initialize = nullptr;
-    if (secur32 == nullptr || crypt32 == nullptr || !Find(secur32, "InitSecurityInterfaceW", initialize) ||
-        (c.sspi = initialize()) == nullptr || c.sspi->EncryptMessage == nullptr || c.sspi->DecryptMessage == nullptr) {
+    if (secur32 == nullptr || crypt32 == nullptr ||
+        !Find(secur32, "InitSecurityInterfaceW", initialize) ||
+        (c.sspi = initialize()) == nullptr || c.sspi->EncryptMessage == nullptr ||
+        c.sspi->DecryptMessage == nullptr) {
         return false;
     }
-    return Find(crypt32, "CertOpenStore", c.CertOpenStore) && Find(crypt32, "CertCloseStore", c.CertCloseStore) &&
+    return Find(crypt32, "CertOpenStore", c.CertOpenStore) &&
+           Find(crypt32, "CertCloseStore", c.CertCloseStore) &&
            Find(crypt32, "CertAddStoreToCollection", c.CertAddStoreToCollection) &&
            Find(crypt32, "CertAddEncodedCertificateToStore", c.CertAddEncodedCertificateToStore) &&
            Find(crypt32, "CertFindCertificateInStore", c.CertFindCertificateInStore) &&

@@ -21,8 +21,9 @@
 namespace kri::platform {
 namespace {
 
-constexpr ULONG kRequest = ISC_REQ_SEQUENCE_DETECT | ISC_REQ_REPLAY_DETECT | ISC_REQ_CONFIDENTIALITY |
-                           ISC_REQ_EXTENDED_ERROR | ISC_REQ_ALLOCATE_MEMORY | ISC_REQ_STREAM |
+constexpr ULONG kRequest = ISC_REQ_SEQUENCE_DETECT | ISC_REQ_REPLAY_DETECT |
+                           ISC_REQ_CONFIDENTIALITY | ISC_REQ_EXTENDED_ERROR |
+                           ISC_REQ_ALLOCATE_MEMORY | ISC_REQ_STREAM |
                            ISC_REQ_MANUAL_CRED_VALIDATION;
 
 // TLS record layout (RFC 8446 5.1): type, version (major 3), 16-bit length.
@@ -103,17 +104,20 @@ const char* FirstAnswerFailure(const std::string& bytes) {
     if (bytes.empty()) {
         return nullptr;
     }
-    if ((at(0) != kRecordHandshake && at(0) != kRecordAlert) || (bytes.size() > 1 && at(1) != kVersionMajor)) {
+    if ((at(0) != kRecordHandshake && at(0) != kRecordAlert) ||
+        (bytes.size() > 1 && at(1) != kVersionMajor)) {
         return tls_failure::kNotTls;
     }
-    if (bytes.size() >= kRecordHeader && static_cast<std::size_t>((at(3) << 8) | at(4)) > kLongestRecord) {
+    if (bytes.size() >= kRecordHeader &&
+        static_cast<std::size_t>((at(3) << 8) | at(4)) > kLongestRecord) {
         return tls_failure::kNotTls;
     }
     if (at(0) == kRecordAlert && bytes.size() >= kRecordHeader + 2) {
         const bool oldProtocol = at(5) == kAlertFatal && at(6) == kAlertProtocolVersion;
         return oldProtocol ? tls_failure::kOldProtocol : tls_failure::kHandshakeFailed;
     }
-    if (at(0) == kRecordHandshake && bytes.size() >= kServerHelloVersion + 2 && at(kRecordHeader) == kServerHello &&
+    if (at(0) == kRecordHandshake && bytes.size() >= kServerHelloVersion + 2 &&
+        at(kRecordHeader) == kServerHello &&
         ((at(kServerHelloVersion) << 8) | at(kServerHelloVersion + 1)) < kTls12) {
         return tls_failure::kOldProtocol;
     }
@@ -134,11 +138,13 @@ bool AcquireCredentials(TlsClient::Engine& e) {
     SCHANNEL_CRED settings{};
     settings.dwVersion = SCHANNEL_CRED_VERSION;
     settings.grbitEnabledProtocols = SP_PROT_TLS1_2_CLIENT;
-    settings.dwFlags = SCH_CRED_MANUAL_CRED_VALIDATION | SCH_CRED_NO_DEFAULT_CREDS | SCH_USE_STRONG_CRYPTO;
+    settings.dwFlags =
+        SCH_CRED_MANUAL_CRED_VALIDATION | SCH_CRED_NO_DEFAULT_CREDS | SCH_USE_STRONG_CRYPTO;
     TimeStamp expiry;
     wchar_t package[] = UNISP_NAME_W;
-    e.haveCredentials = e.os.sspi->AcquireCredentialsHandleW(nullptr, package, SECPKG_CRED_OUTBOUND, nullptr, &settings,
-                                                  nullptr, nullptr, &e.credentials, &expiry) == SEC_E_OK;
+    e.haveCredentials = e.os.sspi->AcquireCredentialsHandleW(nullptr, package, SECPKG_CRED_OUTBOUND,
+                                                             nullptr, &settings, nullptr, nullptr,
+                                                             &e.credentials, &expiry) == SEC_E_OK;
     return e.haveCredentials;
 }
 
@@ -155,10 +161,9 @@ SECURITY_STATUS InitializeStep(TlsClient::Engine& e) {
     ULONG attributes = 0;
     TimeStamp expiry;
     wchar_t* target = e.sniName.empty() ? nullptr : e.sniName.data();
-    const SECURITY_STATUS status =
-        e.os.sspi->InitializeSecurityContextW(&e.credentials, e.haveContext ? &e.context : nullptr, target, kRequest, 0, 0,
-                                   e.haveContext ? &inDesc : nullptr, 0, &e.context, &outDesc, &attributes,
-                                   &expiry);
+    const SECURITY_STATUS status = e.os.sspi->InitializeSecurityContextW(
+        &e.credentials, e.haveContext ? &e.context : nullptr, target, kRequest, 0, 0,
+        e.haveContext ? &inDesc : nullptr, 0, &e.context, &outDesc, &attributes, &expiry);
     if (!e.haveContext && (status == SEC_I_CONTINUE_NEEDED || status == SEC_E_OK)) {
         e.haveContext = true;
     }
@@ -176,7 +181,8 @@ const char* CheckServer(TlsClient::Engine& e) {
         return nullptr;
     }
     PCCERT_CONTEXT server = nullptr;
-    if (e.os.sspi->QueryContextAttributesW(&e.context, SECPKG_ATTR_REMOTE_CERT_CONTEXT, &server) != SEC_E_OK ||
+    if (e.os.sspi->QueryContextAttributesW(&e.context, SECPKG_ATTR_REMOTE_CERT_CONTEXT, &server) !=
+            SEC_E_OK ||
         server == nullptr) {
         return tls_failure::kBadCertificate;
     }
@@ -199,7 +205,8 @@ const char* TlsClient::StartEngine(const TlsOptions& options) {
     if (options.serverName != nullptr) {
         e.serverName = options.serverName;
     }
-    if (!e.serverName.empty() && !IsDottedIPv4(options.serverName) && !ToWide(PathView(std::string_view(options.serverName)), e.sniName)) {
+    if (!e.serverName.empty() && !IsDottedIPv4(options.serverName) &&
+        !ToWide(PathView(std::string_view(options.serverName)), e.sniName)) {
         return tls_failure::kHandshakeFailed;
     }
     if (e.verify && options.caFile != nullptr && options.caFile[0] != '\0' &&
@@ -235,7 +242,8 @@ TlsStatus TlsClient::Handshake() {
             if (const char* failure = CheckServer(e)) {
                 return Fail(failure);
             }
-            if (e.os.sspi->QueryContextAttributesW(&e.context, SECPKG_ATTR_STREAM_SIZES, &e.sizes) != SEC_E_OK ||
+            if (e.os.sspi->QueryContextAttributesW(&e.context, SECPKG_ATTR_STREAM_SIZES,
+                                                   &e.sizes) != SEC_E_OK ||
                 e.sizes.cbMaximumMessage == 0) {
                 return Fail(tls_failure::kHandshakeFailed);
             }
@@ -270,7 +278,9 @@ void TlsClient::PutEndOfInput() {
     }
 }
 
-std::size_t TlsClient::OutgoingSize() const { return engine_ != nullptr ? engine_->outgoing.size() : 0; }
+std::size_t TlsClient::OutgoingSize() const {
+    return engine_ != nullptr ? engine_->outgoing.size() : 0;
+}
 
 std::size_t TlsClient::TakeOutgoing(void* buffer, std::size_t size) {
     if (engine_ == nullptr) {
@@ -283,7 +293,8 @@ std::size_t TlsClient::TakeOutgoing(void* buffer, std::size_t size) {
 }
 
 bool TlsClient::Encrypt(const void* data, std::size_t size) {
-    if (failure_[0] != '\0' || engine_ == nullptr || !engine_->handshakeDone || engine_->closeQueued) {
+    if (failure_[0] != '\0' || engine_ == nullptr || !engine_->handshakeDone ||
+        engine_->closeQueued) {
         return false;
     }
     Engine& e = *engine_;
@@ -305,7 +316,8 @@ bool TlsClient::Encrypt(const void* data, std::size_t size) {
             Fail(tls_failure::kBrokenConnection);
             return false;
         }
-        e.outgoing.append(record.data(), buffers[0].cbBuffer + buffers[1].cbBuffer + buffers[2].cbBuffer);
+        e.outgoing.append(record.data(),
+                          buffers[0].cbBuffer + buffers[1].cbBuffer + buffers[2].cbBuffer);
         next += piece;
         size -= piece;
     }
@@ -371,7 +383,8 @@ TlsStatus TlsClient::DecryptRecords(void* buffer, std::size_t size, std::size_t&
 }
 
 void TlsClient::Close() {
-    if (failure_[0] != '\0' || engine_ == nullptr || !engine_->handshakeDone || engine_->closeQueued) {
+    if (failure_[0] != '\0' || engine_ == nullptr || !engine_->handshakeDone ||
+        engine_->closeQueued) {
         return;
     }
     Engine& e = *engine_;
@@ -388,8 +401,8 @@ void TlsClient::Close() {
     ULONG attributes = 0;
     TimeStamp expiry;
     wchar_t* target = e.sniName.empty() ? nullptr : e.sniName.data();
-    e.os.sspi->InitializeSecurityContextW(&e.credentials, &e.context, target, kRequest, 0, 0, nullptr, 0, nullptr, &outDesc,
-                               &attributes, &expiry);
+    e.os.sspi->InitializeSecurityContextW(&e.credentials, &e.context, target, kRequest, 0, 0,
+                                          nullptr, 0, nullptr, &outDesc, &attributes, &expiry);
     TakeToken(e.os, out[0], e.outgoing);
 }
 

@@ -11,7 +11,8 @@ namespace kri::test {
 
 GnuPgHome::GnuPgHome() : home_(folder_.PathOf("home")) {
     std::filesystem::create_directories(home_);
-    std::filesystem::permissions(home_, std::filesystem::perms::owner_all, std::filesystem::perm_options::replace);
+    std::filesystem::permissions(home_, std::filesystem::perms::owner_all,
+                                 std::filesystem::perm_options::replace);
 }
 
 GnuPgHome::~GnuPgHome() {
@@ -45,9 +46,10 @@ GnuPgHome::Run GnuPgHome::GpgPiped(const std::string& arguments, const std::stri
 GnuPgHome::Run GnuPgHome::Shell(const std::string& gpgArguments, const std::string& passPhrase,
                                 const std::string& stdinFrom) const {
     Write("gpg.phrase", passPhrase);
-    const std::string gpg = "GNUPGHOME='" + home_ + "' gpg --batch --pinentry-mode loopback --passphrase-fd 3 " +
-                            gpgArguments + " 3<" + Quoted("gpg.phrase") + " >" + Quoted("gpg.out") + " 2>" +
-                            Quoted("gpg.err");
+    const std::string gpg = "GNUPGHOME='" + home_ +
+                            "' gpg --batch --pinentry-mode loopback --passphrase-fd 3 " +
+                            gpgArguments + " 3<" + Quoted("gpg.phrase") + " >" + Quoted("gpg.out") +
+                            " 2>" + Quoted("gpg.err");
     const std::string command = stdinFrom.empty() ? "cat " + Quoted("gpg.stdin") + " | " + gpg
                                                   : gpg + " <" + stdinFrom;
     const int status = std::system(command.c_str());

@@ -34,11 +34,14 @@ class GnuPgHome {
 
     // A file of the folder: its quoted path for a command line, writing, reading.
     std::string Quoted(const std::string& name) const;
-    void Write(const std::string& name, const std::string& bytes) const { folder_.Write(name, bytes); }
+    void Write(const std::string& name, const std::string& bytes) const {
+        folder_.Write(name, bytes);
+    }
     std::string Read(const std::string& name) const;
 
  private:
-    Run Shell(const std::string& gpgArguments, const std::string& passPhrase, const std::string& stdinFrom) const;
+    Run Shell(const std::string& gpgArguments, const std::string& passPhrase,
+              const std::string& stdinFrom) const;
 
     ScratchFolder folder_;
     std::string home_;

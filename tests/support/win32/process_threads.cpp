@@ -44,12 +44,13 @@ std::size_t ProcessThreadCount() {
 int RunProgram(const std::vector<std::string>& arguments) {
     if (arguments.empty()) return -1;
     std::wstring line;
-    for (const std::string& argument : arguments) line += (line.empty() ? L"" : L" ") + Quoted(argument);
+    for (const std::string& argument : arguments)
+        line += (line.empty() ? L"" : L" ") + Quoted(argument);
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process{};
-    if (!CreateProcessW(Wide(arguments[0]).c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                        &startup, &process))
+    if (!CreateProcessW(Wide(arguments[0]).c_str(), line.data(), nullptr, nullptr, FALSE, 0,
+                        nullptr, nullptr, &startup, &process))
         return -1;
     WaitForSingleObject(process.hProcess, INFINITE);
     DWORD code = 0;
