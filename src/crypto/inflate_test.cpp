@@ -205,7 +205,8 @@ TEST(InflatePeerTest, StreamsOfZlibAtEveryLevelAndStrategy) {
 import os, random, sys, zlib
 folder = sys.argv[1]
 rng = random.Random(1950)
-words = b"inflate deflate window match literal distance length code block stored fixed dynamic ".split()
+words = (b"inflate deflate window match literal distance length code block stored fixed "
+         b"dynamic ").split()
 inputs = {
     "text": b" ".join(rng.choice(words) for _ in range(200000))[:1 << 20],
     "random": bytes(rng.getrandbits(8) for _ in range(70000)),
