@@ -16,11 +16,14 @@
 #include "support/mail_room.h"
 #include "support/process_threads.h"
 #include "support/silent_server.h"
+#include "support/waits.h"
 
 namespace kri {
 namespace {
 
 using test::MailRoom;
+using test::Eventually;
+using test::kQuietWhile;
 
 // The pool's bound, and a margin for the threads the system starts on its own (a
 // resolver's, Wine's).
@@ -28,17 +31,6 @@ constexpr std::size_t kDeliveryThreads = 16;
 constexpr std::size_t kSystemThreads = 4;
 // Messages sent to a stalled server: many times the pool's bound, so most must wait.
 constexpr int kStalledMessages = 300;
-// How long a message that must not be delivered is watched for.
-constexpr auto kQuietWhile = std::chrono::milliseconds(300);
-
-// Polls check until it holds, for up to 20 s: long enough for a loaded machine.
-template <typename Check>
-bool Eventually(Check check) {
-    constexpr auto kPollEvery = std::chrono::milliseconds(10);
-    constexpr int kPolls = 2000;
-    for (int i = 0; i < kPolls && !check(); ++i) std::this_thread::sleep_for(kPollEvery);
-    return check();
-}
 
 void SendTo(MailRoom& room, const std::string& server, int count) {
     for (int i = 0; i < count; ++i) {

@@ -14,6 +14,7 @@
 #include "host/four_char_code.h"
 #include "support/mail_room.h"
 #include "support/silent_server.h"
+#include "support/waits.h"
 
 namespace kri {
 namespace {
@@ -21,10 +22,9 @@ namespace {
 using test::FakeHost;
 using test::MailRoom;
 using test::SmtpSink;
+using test::kQuietWhile;
 
 const std::string kNowhere = "127.0.0.1:1";  // a port no test listens on
-// How long a message that must not be delivered is watched for.
-constexpr auto kQuietWhile = std::chrono::milliseconds(300);
 
 struct Request {
     FakeHost::Pairs params;  // "$smtp" stands for the sink's address

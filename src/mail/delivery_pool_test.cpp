@@ -20,11 +20,14 @@
 #include "mail/outbox.h"
 #include "support/silent_server.h"
 #include "support/smtp_sink.h"
+#include "support/waits.h"
 
 namespace kri {
 namespace {
 
 namespace stdfs = std::filesystem;
+using test::Eventually;
+using test::kQuietWhile;
 using testing::TemporaryFolder;
 using Sent = KRIMailRequest::Sent;
 
@@ -63,17 +66,6 @@ std::vector<std::string> Waiting(const TemporaryFolder& folder) {
 // to finish what they were given: long enough for a loaded machine.
 constexpr std::uint32_t kStopWaitMs = 9000;
 constexpr std::uint32_t kIdleWaitMs = 20000;
-// How long a message that must not be delivered is watched for.
-constexpr auto kQuietWhile = std::chrono::milliseconds(300);
-
-// Polls check until it holds, for up to 20 s: long enough for a loaded machine.
-template <typename Check>
-bool Eventually(Check check) {
-    constexpr auto kPollEvery = std::chrono::milliseconds(10);
-    constexpr int kPolls = 2000;
-    for (int i = 0; i < kPolls && !check(); ++i) std::this_thread::sleep_for(kPollEvery);
-    return check();
-}
 
 class DeliveryPool : public ::testing::Test {
  protected:
