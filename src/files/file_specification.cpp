@@ -1,5 +1,6 @@
 #include "files/file_specification.h"
 
+#include "files/file_calls.h"
 #include "files/folder_specification.h"
 #include "files/system_path.h"
 #include "platform/file_system.h"
@@ -24,7 +25,7 @@ void KRIFileSpecification::CheckKind() const {
 }
 
 bool KRIFileSpecification::Delete() const {
-    return kri::platform::RemoveFile(kri::SystemPath(path_));
+    return kri::files::RemoveFile(path_);
 }
 
 std::uint64_t KRIFileSpecification::Size() const {

@@ -1,24 +1,16 @@
 #include "files/file_system_item.h"
 
+#include "files/file_calls.h"
 #include "files/file_specification.h"
 #include "files/folder_specification.h"
-#include "files/system_path.h"
-#include "platform/file_system.h"
 #include "platform/path.h"
 
 namespace {
 
-using kri::platform::ItemKind;
 using kri::platform::kPathSeparator;
 
 bool EndsWithSeparator(const KRIString& path) {
     return !path.IsEmpty() && path.CharAt(path.Length() - 1) == kPathSeparator;
-}
-
-ItemKind KindOf(const KRIString& path) {
-    kri::platform::ItemStatus status;
-    kri::platform::ReadItemStatus(kri::SystemPath(path), status);
-    return status.kind;
 }
 
 }  // namespace
@@ -28,17 +20,15 @@ KRIFileSystemItem::KRIFileSystemItem(const KRIFolderSpecification& folder, const
 }
 
 bool KRIFileSystemItem::Exists() const {
-    if (path_.IsEmpty()) return false;
-    kri::platform::ItemStatus status;
-    return kri::platform::ReadItemStatus(kri::SystemPath(path_), status);
+    return !path_.IsEmpty() && kri::files::Exists(path_);
 }
 
 bool KRIFileSystemItem::IsFile() const {
-    return !path_.IsEmpty() && KindOf(PathWithoutTrailingSeparator()) == ItemKind::kFile;
+    return !path_.IsEmpty() && kri::files::IsFile(PathWithoutTrailingSeparator());
 }
 
 bool KRIFileSystemItem::IsFolder() const {
-    return !path_.IsEmpty() && KindOf(PathWithoutTrailingSeparator()) == ItemKind::kFolder;
+    return !path_.IsEmpty() && kri::files::IsFolder(PathWithoutTrailingSeparator());
 }
 
 KRIString KRIFileSystemItem::FullPath() const {
@@ -64,13 +54,13 @@ bool KRIFileSystemItem::MoveTo(const KRIFileSystemItem& destination) const {
     if (destination.Exists() || !Exists()) return false;
     const KRIFolderSpecification folder = destination.Parent(1);
     if (!folder.Path().IsEmpty() && !folder.Exists()) return false;
-    return kri::platform::MoveItem(kri::SystemPath(path_), kri::SystemPath(destination.path_));
+    return kri::files::Move(path_, destination.path_);
 }
 
 bool KRIFileSystemItem::Rename(const KRIString& newName) const {
     if (!Exists()) return false;
     const KRIString destination = Parent(1).FullPath() + newName;
-    return kri::platform::MoveItem(kri::SystemPath(path_), kri::SystemPath(destination));
+    return kri::files::Move(path_, destination);
 }
 
 bool KRIFileSystemItem::Delete() const { return false; }
